@@ -1,0 +1,62 @@
+#include "engine/log/Log.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <memory>
+
+namespace engine {
+namespace {
+
+struct Sinks {
+  Sinks() : console("heartline", std::make_shared<spdlog::sinks::stderr_sink_mt>()), ring(Log::RingCapacity) {
+    console.set_pattern("[%H:%M:%S.%e] [%l] %v");
+    console.set_level(spdlog::level::trace);
+  }
+
+  spdlog::logger console;
+  LogRing ring;
+};
+
+// Never destroyed, so code running during exit (destructors of other statics) can still log.
+Sinks& TheSinks() {
+  static Sinks* sinks = new Sinks;
+  return *sinks;
+}
+
+void Write(LogLevel level, std::string text) {
+  static constexpr spdlog::level::level_enum consoleLevels[] = {spdlog::level::info, spdlog::level::warn,
+                                                                spdlog::level::err};
+  Sinks& sinks = TheSinks();
+  // Passed as a plain string, never as a format string: braces in texts are not placeholders.
+  sinks.console.log(consoleLevels[static_cast<int>(level)], spdlog::string_view_t(text));
+  sinks.ring.Append(level, std::move(text));
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, std::string(text)); }
+
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, std::string(text)); }
+
+void Log::Error(std::string_view text) { Write(LogLevel::Error, "Error: " + std::string(text)); }
+
+void Log::Exception(std::string_view message, std::string_view stackTrace) {
+  std::string text = "Exception: " + std::string(message);
+  if (!stackTrace.empty()) text += ".\r\nStack trace: " + std::string(stackTrace);
+  Write(LogLevel::Error, std::move(text));
+}
+
+std::vector<LogLine> Log::Lines(std::uint64_t since) { return TheSinks().ring.Lines(since); }
+
+bool Log::Contains(std::string_view text, std::uint64_t since) { return TheSinks().ring.Contains(text, since); }
+
+std::uint64_t Log::NextIndex() { return TheSinks().ring.NextIndex(); }
+
+std::vector<std::string> LogCapture::Texts() const {
+  std::vector<std::string> texts;
+  for (LogLine& line : Log::Lines(_since)) texts.push_back(std::move(line.text));
+  return texts;
+}
+
+}  // namespace engine

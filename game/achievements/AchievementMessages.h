@@ -1,0 +1,44 @@
+#pragma once
+// Bus messages of the achievements.
+
+#include <functional>
+#include <string>
+
+#include "game/core/ResourceType.h"
+
+namespace engine {
+class Node;
+}
+class AchievementsProvider;
+
+// An upgrade item was bought.
+struct UpgradeAchievementRequest {
+  std::string characterId{};
+  std::string upgradeId{};
+};
+
+// A clothing item was bought.
+struct ClothesUpgradeAchievementRequest {
+  std::string characterId{};
+};
+
+// Animates a counter after an achievement reward.
+struct AchievementProgressShowRequest {
+  ResourceType resourceType = ResourceType::Default;
+  int startValue = 0;
+  int endValue = 0;
+};
+
+// Plays the reward burst from startPoint.
+struct AchievementExplosionRewardMessage {
+  ResourceType type = ResourceType::Default;
+  int rewardCount = 0;
+  std::function<void()> action{};
+  engine::Node* startPoint = nullptr;
+};
+
+// A query: the provider answers by storing itself here, so the publisher reads it after Publish.
+struct GetAchievementsProvider {
+  // mutable: the bus hands receivers a const message, and the answer is written into it.
+  mutable AchievementsProvider* achievementsProvider = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Bus messages of the bank.
+
+#include "game/bank/ShopItem.h"
+#include "game/core/ResourceType.h"
+
+// Fills the bank with the packs of one currency.
+struct ShowBankOffersMessage {
+  ResourceType resourceType = ResourceType::Default;
+  int bank_source_id = 0;  // where the bank was opened from, for analytics
+};
+
+// Claims a bank item.
+struct BankRewardRequest {
+  ShopItem shopItem{};
+};

@@ -1,0 +1,23 @@
+#pragma once
+// The wallet: amounts per resource type inside the current save record. Every write announces
+// itself (earned or wasted when counted, then ResourceChanged, then StorageRequest).
+
+#include "engine/bus/Bus.h"
+#include "game/core/ResourceType.h"
+
+class Resources {
+ public:
+  explicit Resources(engine::Bus& bus);
+
+  // The stored amount, 0 when the type has no entry. The flag only matters for writes.
+  int Get(ResourceType key, bool sendAchievementMessage) const;
+
+  // Stores `value` as given (no clamping). With the flag, the change also counts as earned or
+  // wasted for achievements and the main screen's indicators.
+  void Set(ResourceType key, bool sendAchievementMessage, int value);
+
+ private:
+  int GetResource(ResourceType type) const;
+
+  engine::Bus& _bus;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// Bus messages of energy recovery.
+
+// The recovery timer added energy.
+struct EnergyCountChangedMessage {};

@@ -1,0 +1,17 @@
+#include "game/startup/GlobalInstaller.h"
+
+#include "game/core/ResourceDataProvider.h"
+#include "game/core/ResourceManager.h"
+#include "game/core/UserData.h"
+
+// The full order, each service added here at its place as its subsystem arrives (after the
+// DialogueContentView template binding): UserData, ResourceManager, RouletteDataProvider,
+// EnergyRecoveryProvider, AchievementsProvider, AudioDataProvider, RouletteRewardProvider,
+// TutorialProvider, LoadedDataProvider, ResourceDataProvider, OffersDataProvider,
+// DialogueDataProvider, DailyRewardController, EventTimerRecoveryController, NpcController,
+// OffersController, AnalyticsController.
+void GlobalInstaller::InstallBindings(engine::Registry& registry) {
+  registry.Add<UserData>();
+  registry.Add<ResourceManager>();
+  registry.Add<ResourceDataProvider>();
+}

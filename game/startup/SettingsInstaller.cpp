@@ -1,0 +1,89 @@
+#include "game/startup/SettingsInstaller.h"
+
+#include <string>
+#include <utility>
+
+#include "game/startup/SettingsObject.h"
+
+namespace {
+
+ResourceData ReadResourceData(const SettingsObject& from) {
+  return {
+      .type = from.Get<ResourceType>("type"),
+      .icon = from.Get<engine::Sprite>("icon"),
+      .name = from.Get<std::string>("name"),
+  };
+}
+
+ResourcesSettings ReadResourcesSettings(const SettingsObject& from) {
+  return {
+      .Dollars = from.Get<int>("Dollars"),
+      .Energy = from.Get<int>("Energy"),
+      .Crystals = from.Get<int>("Crystals"),
+  };
+}
+
+DialogueAnswerKeysDatas ReadDialogueAnswerKeysDatas(const SettingsObject& from) {
+  return {.answerDatas = from.GetArray("answerDatas", [](const SettingsObject& answer) {
+            return DialogueAnswerKeyData{.isValue = answer.Get<bool>("isValue")};
+          })};
+}
+
+GirlViewTemplate ReadGirlViewTemplate(const SettingsObject& from) {
+  return {
+      .activeState = from.Get<engine::Sprite>("activeState"),
+      .closeState = from.Get<engine::Sprite>("closeState"),
+  };
+}
+
+ResourcesRewardData ReadResourcesRewardData(const SettingsObject& from) {
+  return {
+      .resourceType = from.Get<ResourceType>("resourceType"),
+      .iconSprire = from.Get<engine::Sprite>("iconSprire"),
+  };
+}
+
+RouletteEnergyPurchaseData ReadRouletteEnergyPurchaseData(const SettingsObject& from) {
+  return {
+      .rewardCount = from.Get<int>("rewardCount"),
+      .costCount = from.Get<int>("costCount"),
+  };
+}
+
+// A positive number of seconds: the energy timer divides time by it.
+int RecoveryTime(const SettingsObject& from) {
+  const int seconds = from.Get<int>("energyRecoveryTime");
+  if (seconds <= 0) from.Fail("energyRecoveryTime", "must be at least 1 second");
+  return seconds;
+}
+
+GameSettings ReadGameSettings(const SettingsObject& from) {
+  GameSettings settings(from.GetArray("girlsPrefabs", ReadGirlViewTemplate));
+  settings.energyRecoveryTime = RecoveryTime(from);
+  settings.maxValueEnergy = from.Get<int>("maxValueEnergy");
+  settings.amountEnergyRestored = from.Get<int>("amountEnergyRestored");
+  settings.orientationType = from.Get<OrientationType>("orientationType");
+  settings.defaultSelectionButtonIcon = from.Get<engine::Sprite>("defaultSelectionButtonIcon");
+  settings.dialogueBoolsValues = from.GetArray("dialogueBoolsValues", ReadDialogueAnswerKeysDatas);
+  settings.resourcesRewardData = from.GetArray("resourcesRewardData", ReadResourcesRewardData);
+  settings.rouletteEnergyPurchaseDatas = from.GetArray("rouletteEnergyPurchaseDatas", ReadRouletteEnergyPurchaseData);
+  settings.userStorageURL = from.Get<std::string>("userStorageURL");
+  settings.privacyPolicyURL = from.Get<std::string>("privacyPolicyURL");
+  settings.termsOfServiceURL = from.Get<std::string>("termsOfServiceURL");
+  return settings;
+}
+
+}  // namespace
+
+SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
+    : resourcesData(ReadSettingsArrayFile(contentDir / "Settings" / "ResourcesData.json", ReadResourceData)),
+      startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
+      gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)) {}
+
+void SettingsInstaller::InstallBindings(engine::Registry& registry) {
+  registry.Bind(std::move(startingResources));
+  registry.Bind(std::move(gameSettings));
+  registry.Bind(std::move(resourcesData));
+  // Next, as their subsystems arrive: characters, localization, rouletteSettings,
+  // dailyRewardSettings, bankSettings, animationSettings, tutorialSettings.
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Loads the authored settings records from the content folder (Settings/<Record>.json) and binds
+// each into the registry as one shared instance.
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/di/Registry.h"
+#include "game/core/ResourceData.h"
+#include "game/core/ResourcesSettings.h"
+#include "game/startup/GameSettings.h"
+
+class SettingsInstaller {
+ public:
+  // Reads every record now; a broken file throws engine::DataError naming the file and field.
+  explicit SettingsInstaller(const std::filesystem::path& contentDir);
+
+  // Hands the records over to the registry, in binding order.
+  void InstallBindings(engine::Registry& registry);
+
+ private:
+  // The authored records, in declaration order. Still to come with their subsystems:
+  // characters and localization after resourcesData; rouletteSettings, dailyRewardSettings,
+  // bankSettings, animationSettings and tutorialSettings after gameSettings.
+  std::vector<ResourceData> resourcesData;
+  ResourcesSettings startingResources;
+  GameSettings gameSettings;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Bus messages of the tutorial.
+
+#include "game/tutorial/TutorialType.h"
+
+// Starts a tutorial step.
+struct TutorialStartMessage {
+  TutorialType tutorialType = TutorialType::None;
+};
+
+// A tutorial step ended.
+struct TutorialEndMessage {
+  TutorialType tutorialType = TutorialType::None;
+};

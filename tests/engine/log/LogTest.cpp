@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+TEST(LogTest, WritesTheConventionalTexts) {
+  struct Case {
+    std::function<void()> write;
+    LogLevel level;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {[] { Log::Info("Текущее время: 01.02.2024 00:00:00"); }, LogLevel::Info,
+            "Текущее время: 01.02.2024 00:00:00"},
+           {[] { Log::Warning("Время не получено."); }, LogLevel::Warning, "Время не получено."},
+           {[] { Log::Error("GameHandshake Exception"); }, LogLevel::Error, "Error: GameHandshake Exception"},
+           {[] { Log::Exception("boom", "at A()\nat B()"); }, LogLevel::Error,
+            "Exception: boom.\r\nStack trace: at A()\nat B()"},
+           {[] { Log::Exception("boom"); }, LogLevel::Error, "Exception: boom"},
+           {[] { Log::Info("{0} {} %s"); }, LogLevel::Info, "{0} {} %s"},
+       }) {
+    const std::uint64_t since = Log::NextIndex();
+    c.write();
+    const std::vector<LogLine> lines = Log::Lines(since);
+    ASSERT_EQ(lines.size(), 1u) << c.text;
+    EXPECT_EQ(lines[0].index, since);
+    EXPECT_EQ(lines[0].level, c.level);
+    EXPECT_EQ(lines[0].text, c.text);
+  }
+}
+
+TEST(LogTest, CaptureAndSinceSeeOnlyLaterLines) {
+  Log::Info("before the capture");
+  const LogCapture capture;
+  const std::uint64_t first = Log::NextIndex();
+  Log::Info("first");
+  Log::Warning("second");
+  EXPECT_EQ(capture.Texts(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_FALSE(capture.Contains("before the capture"));
+  EXPECT_TRUE(capture.Contains("seco"));
+  EXPECT_TRUE(Log::Contains("second", first + 1));
+  EXPECT_FALSE(Log::Contains("first", first + 1));
+  EXPECT_EQ(Log::NextIndex(), first + 2);
+}
+
+}  // namespace
+}  // namespace engine

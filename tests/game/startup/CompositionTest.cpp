@@ -1,0 +1,57 @@
+#include "game/startup/Composition.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/bus/Bus.h"
+#include "engine/di/Registry.h"
+#include "game/core/ResourceDataProvider.h"
+#include "game/core/ResourceManager.h"
+#include "game/core/ResourceType.h"
+#include "game/core/UserData.h"
+#include "game/startup/GameSettings.h"
+
+namespace {
+
+template <class T>
+std::string NameOf() {
+  return engine::TypeName(typeid(T));
+}
+
+TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
+  engine::Registry registry;
+  ComposeGame(registry, HEARTLINE_CONTENT_DIR);
+
+  const std::vector<std::string> expected = {
+      NameOf<engine::Bus>(),
+      NameOf<ResourcesSettings>(),
+      NameOf<GameSettings>(),
+      NameOf<std::vector<ResourceData>>(),
+      NameOf<UserData>(),
+      NameOf<ResourceManager>(),
+      NameOf<ResourceDataProvider>(),
+  };
+  EXPECT_EQ(registry.Names(), expected);
+}
+
+// Every real resource needs its icon and display record: a gap only shows when a view asks.
+TEST(CompositionTest, ShippedContentDescribesEveryResource) {
+  engine::Registry registry;
+  ComposeGame(registry, HEARTLINE_CONTENT_DIR);
+  const auto& settings = registry.Resolve<GameSettings>();
+  const auto& provider = registry.Resolve<ResourceDataProvider>();
+
+  for (const ResourceType type : {ResourceType::Money, ResourceType::Energy, ResourceType::Crystals,
+                                  ResourceType::Jackpot, ResourceType::EventValue}) {
+    SCOPED_TRACE(std::string(ToString(type)));
+    EXPECT_FALSE(settings.GetResourceSprite(type).IsEmpty());
+    EXPECT_EQ(provider.GetResourceData(type).type, type);
+    EXPECT_FALSE(provider.GetResourceData(type).name.empty());
+  }
+  EXPECT_GT(settings.energyRecoveryTime, 0);
+  EXPECT_FALSE(settings.GetGirlsPrefabsDatas().empty());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "game/startup/SettingsInstaller.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/DataError.h"
+#include "engine/di/Registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A private copy of the shipped settings that a test may break.
+class SettingsDir {
+ public:
+  SettingsDir() {
+    std::string pattern = (fs::temp_directory_path() / "heartline-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
+    root_ = pattern;
+    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Settings", root_ / "Settings", fs::copy_options::recursive);
+  }
+  ~SettingsDir() { fs::remove_all(root_); }
+
+  const fs::path& Root() const { return root_; }
+  fs::path File(const std::string& name) const { return root_ / "Settings" / name; }
+
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(File(name)) << text; }
+
+  void Patch(const std::string& name, const std::string& patch) const {
+    std::ifstream in(File(name));
+    const auto patched = nlohmann::json::parse(in).patch(nlohmann::json::parse(patch));
+    Write(name, patched.dump(2));
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
+  SettingsDir dir;
+  dir.Write("ResourcesSettings.json", R"({"Dollars": 11, "Energy": 22, "Crystals": 33})");
+  dir.Write("ResourcesData.json", R"([{"type": "Crystals", "icon": "Art/C.svg", "name": "Gems"}])");
+  dir.Write("GameSettings.json", R"({
+    "energyRecoveryTime": 7, "maxValueEnergy": 8, "amountEnergyRestored": 9,
+    "orientationType": "Horizontal",
+    "defaultSelectionButtonIcon": "Art/Empty.svg",
+    "dialogueBoolsValues": [{"answerDatas": [{"isValue": false}, {"isValue": true}]}],
+    "girlsPrefabs": [{"activeState": "Art/A.svg", "closeState": "Art/B.svg"}],
+    "resourcesRewardData": [{"resourceType": "EventValue", "iconSprire": "Art/E.svg"}],
+    "rouletteEnergyPurchaseDatas": [{"rewardCount": 12, "costCount": 3}],
+    "userStorageURL": "/save", "privacyPolicyURL": "/p", "termsOfServiceURL": "/t"
+  })");
+
+  engine::Registry registry;
+  SettingsInstaller(dir.Root()).InstallBindings(registry);
+
+  const auto& start = registry.Resolve<ResourcesSettings>();
+  EXPECT_EQ(start.Dollars, 11);
+  EXPECT_EQ(start.Energy, 22);
+  EXPECT_EQ(start.Crystals, 33);
+
+  const auto& data = registry.Resolve<std::vector<ResourceData>>();
+  ASSERT_EQ(data.size(), 1u);
+  EXPECT_EQ(data[0].type, ResourceType::Crystals);
+  EXPECT_EQ(data[0].icon.path, "Art/C.svg");
+  EXPECT_EQ(data[0].name, "Gems");
+
+  const auto& settings = registry.Resolve<GameSettings>();
+  EXPECT_EQ(settings.energyRecoveryTime, 7);
+  EXPECT_EQ(settings.maxValueEnergy, 8);
+  EXPECT_EQ(settings.amountEnergyRestored, 9);
+  EXPECT_EQ(settings.orientationType, OrientationType::Horizontal);
+  EXPECT_EQ(settings.defaultSelectionButtonIcon.path, "Art/Empty.svg");
+  ASSERT_EQ(settings.dialogueBoolsValues.size(), 1u);
+  ASSERT_EQ(settings.dialogueBoolsValues[0].answerDatas.size(), 2u);
+  EXPECT_FALSE(settings.dialogueBoolsValues[0].answerDatas[0].isValue);
+  EXPECT_TRUE(settings.dialogueBoolsValues[0].answerDatas[1].isValue);
+  ASSERT_EQ(settings.GetGirlsPrefabsDatas().size(), 1u);
+  EXPECT_EQ(settings.GetGirlsPrefabsDatas()[0].activeState.path, "Art/A.svg");
+  EXPECT_EQ(settings.GetGirlsPrefabsDatas()[0].closeState.path, "Art/B.svg");
+  EXPECT_EQ(settings.GetResourceSprite(ResourceType::EventValue).path, "Art/E.svg");
+  ASSERT_EQ(settings.rouletteEnergyPurchaseDatas.size(), 1u);
+  EXPECT_EQ(settings.rouletteEnergyPurchaseDatas[0].rewardCount, 12);
+  EXPECT_EQ(settings.rouletteEnergyPurchaseDatas[0].costCount, 3);
+  EXPECT_EQ(settings.userStorageURL, "/save");
+  EXPECT_EQ(settings.privacyPolicyURL, "/p");
+  EXPECT_EQ(settings.termsOfServiceURL, "/t");
+}
+
+struct BrokenSettings {
+  std::string name;
+  std::string file;
+  std::string patch;    // a JSON Patch applied to the shipped file; empty: `text` replaces it
+  std::string text;     // the file's whole new text; with no patch and no text the file is removed
+  std::vector<std::string> expected;  // parts of the error message: the file, then the field
+};
+
+void PrintTo(const BrokenSettings& broken, std::ostream* out) { *out << broken.name; }
+
+class BrokenSettingsTest : public testing::TestWithParam<BrokenSettings> {};
+
+TEST_P(BrokenSettingsTest, FailsNamingFileAndField) {
+  const BrokenSettings& broken = GetParam();
+  SettingsDir dir;
+  if (!broken.patch.empty()) {
+    dir.Patch(broken.file, broken.patch);
+  } else if (!broken.text.empty()) {
+    dir.Write(broken.file, broken.text);
+  } else {
+    fs::remove(dir.File(broken.file));
+  }
+
+  try {
+    SettingsInstaller installer(dir.Root());
+    FAIL() << "loaded a broken " << broken.file;
+  } catch (const engine::DataError& error) {
+    for (const std::string& part : broken.expected) {
+      EXPECT_THAT(error.what(), testing::HasSubstr(part));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSettingsTest,
+    testing::Values(
+        BrokenSettings{"MissingFile", "GameSettings.json", "", "", {"GameSettings.json"}},
+        BrokenSettings{"MalformedJson", "ResourcesSettings.json", "", R"({"Dollars": 500,)",
+                       {"ResourcesSettings.json", "parse error"}},
+        BrokenSettings{"NotAnObject", "ResourcesSettings.json", "", "[1, 2]", {"ResourcesSettings.json", "object"}},
+        BrokenSettings{"NotAnArray", "ResourcesData.json", "", R"({"type": "Money"})",
+                       {"ResourcesData.json", "array"}},
+        BrokenSettings{"MissingField", "GameSettings.json", R"([{"op": "remove", "path": "/userStorageURL"}])", "",
+                       {"GameSettings.json", "'userStorageURL'", "missing"}},
+        BrokenSettings{"TextForInteger", "ResourcesSettings.json", R"([{"op": "replace", "path": "/Energy", "value": "100"}])",
+                       "", {"ResourcesSettings.json", "'Energy'", "integer"}},
+        BrokenSettings{"FractionForInteger", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/maxValueEnergy", "value": 1.5}])", "",
+                       {"GameSettings.json", "'maxValueEnergy'", "integer"}},
+        BrokenSettings{"ObjectForList", "GameSettings.json", R"([{"op": "replace", "path": "/girlsPrefabs", "value": {}}])",
+                       "", {"GameSettings.json", "'girlsPrefabs'", "array"}},
+        BrokenSettings{"UnknownOrientation", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/orientationType", "value": "Diagonal"}])", "",
+                       {"GameSettings.json", "'orientationType'", "Diagonal"}},
+        BrokenSettings{"NumberForEnumName", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/orientationType", "value": 0}])", "",
+                       {"GameSettings.json", "'orientationType'", "string"}},
+        BrokenSettings{"UnknownResourceInList", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/resourcesRewardData/1/resourceType", "value": "Gold"}])", "",
+                       {"GameSettings.json", "resourcesRewardData[1]", "'resourceType'", "Gold"}},
+        BrokenSettings{"MissingFieldInArrayFile", "ResourcesData.json", R"([{"op": "remove", "path": "/2/name"}])", "",
+                       {"ResourcesData.json", "[2]", "'name'", "missing"}},
+        BrokenSettings{"WrongTypeDeepInList", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/dialogueBoolsValues", "value": [{"answerDatas": [{"isValue": "yes"}]}]}])",
+                       "", {"GameSettings.json", "dialogueBoolsValues[0]: answerDatas[0]", "'isValue'", "boolean"}},
+        BrokenSettings{"ZeroRecoveryTime", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/energyRecoveryTime", "value": 0}])", "",
+                       {"GameSettings.json", "'energyRecoveryTime'"}}),
+    [](const testing::TestParamInfo<BrokenSettings>& info) { return info.param.name; });
+
+}  // namespace
