@@ -1,37 +1,54 @@
-// The heartline executable. For now it composes the game headless from the authored content and
-// prints what it built, in order.
+// The heartline executable. Until the window arrives every run is headless: the boot on the
+// manual clock against the game server, logged to stderr, ending in one summary line.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 #include "engine/di/Registry.h"
+#include "engine/log/Log.h"
+#include "game/app/DataFolder.h"
+#include "game/app/Game.h"
+#include "game/app/Headless.h"
 #include "game/startup/Composition.h"
 
 namespace {
 
-std::filesystem::path DefaultContentDir() {
-  return std::filesystem::path(HEARTLINE_DEFAULT_CONTENT_DIR);
+// What the composition holds, in order, without starting anything.
+int ListServices(const std::filesystem::path& contentDir) {
+  engine::Registry registry;
+  ComposeGame(registry, contentDir);
+  std::printf("Composed from %s:\n", contentDir.string().c_str());
+  int index = 0;
+  for (const auto& name : registry.Names()) std::printf("%3d. %s\n", ++index, name.c_str());
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Heartline, a character-dating game"};
-  std::filesystem::path contentDir = DefaultContentDir();
-  app.add_option("--content", contentDir, "folder of the authored content")->check(CLI::ExistingDirectory);
+  GameOptions options{.contentDir = HEARTLINE_DEFAULT_CONTENT_DIR};
+  bool headless = false;
+  bool listServices = false;
+  app.add_flag("--headless", headless, "run the boot on a manual clock without a window, then quit");
+  app.add_option("--server", options.serverUrl, "the game server's address; none: run heartline-server in-process");
+  app.add_option("--data-dir", options.dataDir, "the player's data folder (default $XDG_DATA_HOME/heartline)");
+  app.add_option("--content", options.contentDir, "folder of the authored content")->check(CLI::ExistingDirectory);
+  app.add_flag("--list-services", listServices, "print what the composition holds, in order, and exit");
   CLI11_PARSE(app, argc, argv);
 
   try {
-    engine::Registry registry;
-    ComposeGame(registry, contentDir);
-    std::printf("Composed from %s:\n", contentDir.string().c_str());
-    int index = 0;
-    for (const auto& name : registry.Names()) std::printf("%3d. %s\n", ++index, name.c_str());
+    if (listServices) return ListServices(options.contentDir);
+    if (options.dataDir.empty()) options.dataDir = DefaultDataFolder();
+    // The window comes with the screens; until then every run is headless.
+    if (!headless) engine::Log::Info("heartline: no window yet, running headless");
+    Game game(options);
+    return RunHeadless(game);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "heartline: %s\n", error.what());
     return 1;
   }
-  return 0;
 }

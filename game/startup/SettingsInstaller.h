@@ -1,11 +1,12 @@
 #pragma once
-// Loads the authored settings records from the content folder (Settings/<Record>.json) and binds
-// each into the registry as one shared instance.
+// Loads the authored settings records from the content folder (Settings/<Record>.json, one
+// character per file under Characters/) and binds each into the registry as one shared instance.
 
 #include <filesystem>
 #include <vector>
 
 #include "engine/di/Registry.h"
+#include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
 #include "game/core/ResourcesSettings.h"
 #include "game/startup/GameSettings.h"
@@ -20,9 +21,10 @@ class SettingsInstaller {
 
  private:
   // The authored records, in declaration order. Still to come with their subsystems:
-  // characters and localization after resourcesData; rouletteSettings, dailyRewardSettings,
-  // bankSettings, animationSettings and tutorialSettings after gameSettings.
+  // localization after characters; rouletteSettings, dailyRewardSettings, bankSettings,
+  // animationSettings and tutorialSettings after gameSettings.
   std::vector<ResourceData> resourcesData;
+  std::vector<NpcSettings> characters;  // in file-name order
   ResourcesSettings startingResources;
   GameSettings gameSettings;
 };

@@ -11,7 +11,9 @@
 #include "game/core/ResourceManager.h"
 #include "game/core/ResourceType.h"
 #include "game/core/UserData.h"
+#include "game/characters/NpcSettings.h"
 #include "game/startup/GameSettings.h"
+#include "game/startup/LoadedDataProvider.h"
 
 namespace {
 
@@ -29,8 +31,10 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<ResourcesSettings>(),
       NameOf<GameSettings>(),
       NameOf<std::vector<ResourceData>>(),
+      NameOf<std::vector<NpcSettings>>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
+      NameOf<LoadedDataProvider>(),
       NameOf<ResourceDataProvider>(),
   };
   EXPECT_EQ(registry.Names(), expected);

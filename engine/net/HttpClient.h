@@ -1,0 +1,119 @@
+#pragma once
+// Web requests on the frame loop: sent at once, transferred in the background by libcurl, and
+// answered on the main thread inside the loop's Network phase.
+//
+//   HttpCall call = http.Get(url, {{"Authorization", "Bearer " + token}},
+//                            [this](const HttpResponse& answer) { OnLoaded(answer); });
+//
+// The call handle owns the request: dropping it or Cancel() aborts the transfer and its callback
+// never runs. Game code never sees curl: this header is all it needs.
+//
+// On a manual clock, SetInstantDelivery(true) makes the network instant in game time: each
+// Network phase first waits in real time until every request in flight has its answer (or has
+// failed, at the latest when its own time-out runs out) and then delivers them all.
+//
+// Bodies and headers are never logged: they carry tokens.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/time/FrameLoop.h"
+#include "engine/time/OwnedState.h"
+#include "engine/time/TimerHandle.h"
+
+namespace engine {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// Every member has an initializer so that designated initializers may leave any out:
+// {.url = timeUrl}.
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url{};
+  HttpHeaders headers{};
+  std::string body{};          // UTF-8, sent as given (not for GET)
+  double timeoutSeconds = 30;  // for the whole exchange, connecting included; must be above 0
+};
+
+struct HttpResponse {
+  long status = 0;      // 0 when no complete answer came
+  std::string body;     // kept for error statuses too
+  std::string error;    // curl's reason when no answer came, "HTTP/1.1 401 Unauthorized" for an error status
+  HttpHeaders headers;  // the answer's headers, in the order received
+
+  // No complete answer: refused, unknown host, time-out, connection lost mid-answer.
+  bool ConnectionError() const { return status == 0; }
+  // The server answered with an error status.
+  bool ProtocolError() const { return status >= 400; }
+  bool Succeeded() const { return status >= 200 && status < 400 && error.empty(); }
+
+  // The first header of that name (names compare case-insensitively), or "" when there is none.
+  std::string Header(std::string_view name) const;
+};
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+namespace detail {
+class HttpMulti;
+struct HttpTransfer;
+}  // namespace detail
+
+// Move-only owner of one request: destroying, overwriting or Cancel() aborts it, and its callback
+// is then never called. Safe inside callbacks and after the client has gone.
+class HttpCall {
+ public:
+  HttpCall();
+  HttpCall(HttpCall&& other) noexcept;
+  HttpCall& operator=(HttpCall&& other) noexcept;
+  ~HttpCall();
+
+  void Cancel();
+  // True from Send until the callback is called or the call is cancelled.
+  bool Active() const;
+
+ private:
+  friend class HttpClient;
+  explicit HttpCall(std::shared_ptr<detail::HttpTransfer> transfer);
+
+  detail::OwnedState<detail::HttpTransfer> transfer_;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(FrameLoop& loop);
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+  // Aborts whatever is in flight; those callbacks never run. Not from inside one of its callbacks.
+  ~HttpClient();
+
+  // Throws std::invalid_argument unless request.timeoutSeconds is a finite number above 0. A request
+  // that cannot be sent at all (a header with a line break, an unusable address) is answered in
+  // the next Network phase as a connection error.
+  [[nodiscard]] HttpCall Send(HttpRequest request, HttpCallback onDone);
+  [[nodiscard]] HttpCall Get(std::string url, HttpHeaders headers, HttpCallback onDone);
+  [[nodiscard]] HttpCall Post(std::string url, std::string body, HttpHeaders headers, HttpCallback onDone);
+
+  void SetInstantDelivery(bool on) { instant_ = on; }
+  // Waits in real time, at most maxRealSeconds, until no request is still being transferred; the
+  // answers are then delivered by the next Network phase. True when nothing was left in transfer.
+  bool WaitIdle(double maxRealSeconds);
+  // Requests sent whose callbacks have neither run nor been cancelled.
+  std::size_t InFlight() const;
+
+  FrameLoop& Loop() const { return loop_; }
+
+ private:
+  void OnNetworkPhase();
+
+  FrameLoop& loop_;
+  std::unique_ptr<detail::HttpMulti> multi_;
+  bool instant_ = false;
+  TimerHandle hook_;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "game/app/Game.h"
+
+#include <chrono>
+#include <utility>
+
+#include "engine/log/Log.h"
+#include "game/app/BootLog.h"
+#include "game/bank/RemoteShopLoader.h"
+#include "game/core/UserStorage.h"
+#include "game/core/UserStorageLoader.h"
+#include "game/startup/Composition.h"
+#include "game/startup/DataTimeLoader.h"
+#include "game/startup/InternetConnectionChecker.h"
+#include "game/startup/KestroAndroidSDKInitializer.h"
+#include "game/startup/LoadCanvas.h"
+#include "game/startup/PreLoader.h"
+#include "game/startup/ScreensListener.h"
+#include "server/Server.h"
+
+namespace {
+
+// The data folder exists before anything keeps a file in it.
+const std::filesystem::path& MadeFolder(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+Game::Game(const GameOptions& options)
+    : _server(options.serverUrl.empty() ? StartServer(options) : nullptr),
+      _address{_server ? _server->BaseUrl() : options.serverUrl},
+      _preferences(MadeFolder(options.dataDir) / "Preferences.json"),
+      _sdk(_http, _preferences, _address.baseUrl) {
+  // A run starts from an empty record, as a new process does; the server's copy replaces it.
+  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+  _loop.SetErrorHandler([](const std::string& message) { engine::Log::Error(message); });
+  _http.SetInstantDelivery(true);
+
+  _registry.BindExternal(_registry);
+  _registry.BindExternal<engine::FrameLoop>(_loop);
+  _registry.BindExternal(_http);
+  _registry.BindExternal(_preferences);
+  _registry.BindExternal(_sdk);
+  _registry.BindExternal<SceneLoader>(_scenes);
+  _registry.Bind(_address);
+  ComposeGame(_registry, options.contentDir);
+  _registry.Bind(_registry.Create<BootLog>());
+  CreateFirstScene();
+}
+
+Game::~Game() = default;
+
+std::unique_ptr<server::Server> Game::StartServer(const GameOptions& options) {
+  server::ServerOptions serverOptions;
+  serverOptions.bind = "127.0.0.1";
+  serverOptions.port = 0;
+  serverOptions.db = "sqlite:" + (MadeFolder(options.dataDir) / "heartline.db").string();
+  serverOptions.content = options.contentDir;
+  auto server = std::make_unique<server::Server>(serverOptions);
+  server->Start();
+  return server;
+}
+
+// Everything is made (and injected) before anything starts, as a scene's objects are.
+void Game::CreateFirstScene() {
+  _registry.Bind(_registry.Create<LoadCanvas>());
+  _registry.Bind(_registry.Create<ScreensListener>());
+  _registry.Bind(_registry.Create<DataTimeLoader>());
+  _registry.Bind(_registry.Create<InternetConnectionChecker>());
+  _registry.Bind(_registry.Create<KestroAndroidSDKInitializer>());
+  _registry.Bind(_registry.Create<UserStorageLoader>());
+  _registry.Bind(_registry.Create<RemoteShopLoader>());
+  PreLoader& preLoader = _registry.Bind(_registry.Create<PreLoader>());
+  _registry.Inject(preLoader, &PreLoader::Construct);
+}
+
+void Game::Start() {
+  Get<DataTimeLoader>().Start();
+  Get<KestroAndroidSDKInitializer>().Start();
+  Get<RemoteShopLoader>().Start();
+  Get<InternetConnectionChecker>().Start();
+  Get<PreLoader>().Start();
+}
+
+void Game::Advance(double seconds) { _loop.Advance(seconds, FrameStep); }
+
+bool Game::AdvanceUntil(const std::function<bool()>& done, double maxSeconds) {
+  const double end = _loop.Time() + maxSeconds;
+  while (!done()) {
+    if (_loop.Time() >= end - engine::kTimeTolerance) return false;
+    _loop.Advance(FrameStep, FrameStep);
+  }
+  return true;
+}
+
+bool Game::Quit(double maxRealSeconds) {
+  // A process hears its quit once; asking again only waits for what is still unsent.
+  if (!std::exchange(_quitting, true)) Get<ScreensListener>().OnApplicationQuit();
+  const auto& saves = Get<UserStorageLoader>();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
+  while (saves.HasPendingUploads() && std::chrono::steady_clock::now() < deadline) _loop.Advance(FrameStep, FrameStep);
+  return !saves.HasPendingUploads();
+}

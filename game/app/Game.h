@@ -1,0 +1,89 @@
+#pragma once
+// One run of the game: the clock and frame loop, the network, the device preferences, the
+// publisher SDK, the composed services, the first scene's components and the scenes after it.
+// With no server address it starts heartline-server in-process on a free loopback port, keeping
+// its database in the data folder, and still talks to it over HTTP.
+//
+//   Game game({.contentDir = "content", .dataDir = dataDir});
+//   game.Start();
+//   game.AdvanceUntil([&] { return ready; }, 120.0);
+//   game.Quit();
+//
+// The clock is manual and the network instant in game time: time moves only through Advance and
+// AdvanceUntil, in frames of 1/60 s (the window's real clock comes with the window). The save
+// record and the server clock are process-wide, so one Game runs at a time.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/bus/Bus.h"
+#include "engine/data/Preferences.h"
+#include "engine/di/Registry.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/KestroSdk.h"
+#include "engine/time/ManualFrameLoop.h"
+#include "game/app/Scenes.h"
+#include "game/startup/ServerAddress.h"
+
+namespace server {
+class Server;
+}
+
+struct GameOptions {
+  std::filesystem::path contentDir{};  // the authored content
+  std::filesystem::path dataDir{};     // the player's data folder; made when missing
+  std::string serverUrl{};             // the game server; empty: run heartline-server in-process
+};
+
+class Game {
+ public:
+  static constexpr double FrameStep = engine::kDefaultFrameStep;
+
+  // Composes the run; nothing is started yet. Throws engine::DataError for broken authored
+  // content and std::runtime_error when the in-process server cannot start.
+  explicit Game(const GameOptions& options);
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game();
+
+  // Starts the first scene's components in their order; the loading routine last.
+  void Start();
+
+  void Advance(double seconds);
+  // Runs frames until `done` holds (checked before the first frame and after each one) or
+  // `maxSeconds` of game time have passed; answers whether `done` held.
+  bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds);
+
+  // Quits as the operating system would: the quit notification goes out (once per game), then
+  // frames run until the save has no pending upload, for at most `maxRealSeconds` of real time.
+  // False when changes were left unsent.
+  bool Quit(double maxRealSeconds = 10.0);
+
+  engine::Bus& Bus() { return _registry.Resolve<engine::Bus>(); }
+  engine::Registry& Registry() { return _registry; }
+  engine::ManualFrameLoop& Loop() { return _loop; }
+  // Any composed service or first-scene component.
+  template <class T>
+  T& Get() {
+    return _registry.Resolve<T>();
+  }
+
+  const std::string& ServerUrl() const { return _address.baseUrl; }
+
+ private:
+  static std::unique_ptr<server::Server> StartServer(const GameOptions& options);
+  void CreateFirstScene();
+
+  std::unique_ptr<server::Server> _server;  // stops last, after everything that talks to it
+  ServerAddress _address;
+  engine::ManualClock _clock;
+  engine::ManualFrameLoop _loop{_clock};
+  engine::HttpClient _http{_loop};
+  engine::Preferences _preferences;
+  engine::KestroSdk _sdk;
+  engine::Registry _registry;
+  Scenes _scenes{_registry};
+  bool _quitting = false;
+};

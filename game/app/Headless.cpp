@@ -1,0 +1,33 @@
+#include "game/app/Headless.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/data/Format.h"
+#include "engine/log/Log.h"
+#include "game/startup/StartupMessages.h"
+
+int RunHeadless(Game& game, double bootLimit) {
+  const char* reached = nullptr;
+  engine::DisposableBag subscriptions;
+  subscriptions += game.Bus().Subscribe<ShowPrivacyPolicyPopup>(
+      [&](const ShowPrivacyPolicyPopup&) { reached = "the privacy popup (ShowPrivacyPolicyPopup)"; });
+  subscriptions += game.Bus().Subscribe<LoadMainSceneMessage>(
+      [&](const LoadMainSceneMessage&) { reached = "the main scene (LoadMainSceneMessage)"; });
+
+  game.Start();
+  if (!game.AdvanceUntil([&] { return reached != nullptr; }, bootLimit)) {
+    engine::Log::Error(engine::Format(
+        "the boot reached neither the privacy popup nor the main scene within {0} s of game time", bootLimit));
+    game.Quit();
+    return 1;
+  }
+  const double bootTime = game.Loop().Time();
+  if (!game.Quit()) {
+    engine::Log::Error("the save still had changes to upload when the game quit");
+    return 1;
+  }
+  std::printf("heartline: headless boot reached %s after %.2f s of game time; server %s\n", reached, bootTime,
+              game.ServerUrl().c_str());
+  return 0;
+}

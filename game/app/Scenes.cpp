@@ -1,0 +1,13 @@
+#include "game/app/Scenes.h"
+
+#include <stdexcept>
+
+#include "engine/log/Log.h"
+
+engine::Routine Scenes::LoadSceneAsync(std::string name) {
+  if (name != "Main") throw std::invalid_argument("no scene named '" + name + "'");
+  co_await engine::NextFrame();
+  _mainSceneLoader = _registry.Create<MainSceneLoader>();
+  engine::Log::Info("Scene \"Main\" loaded");
+  _mainSceneLoader->Start();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The scenes after the first one, loaded by name. The first scene's objects stay for the whole
+// run; a scene that loads adds its own objects, made through the registry, and starts them.
+
+#include <memory>
+#include <string>
+
+#include "engine/di/Registry.h"
+#include "game/startup/MainSceneLoader.h"
+#include "game/startup/PreLoader.h"
+
+class Scenes final : public SceneLoader {
+ public:
+  explicit Scenes(engine::Registry& registry) : _registry(registry) {}
+
+  // Loading takes a frame, as an asynchronous load does. An unknown name is a programming error:
+  // the routine ends with std::invalid_argument.
+  engine::Routine LoadSceneAsync(std::string name) override;
+
+ private:
+  engine::Registry& _registry;
+  std::unique_ptr<MainSceneLoader> _mainSceneLoader;
+};

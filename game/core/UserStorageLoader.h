@@ -1,0 +1,77 @@
+#pragma once
+// Keeps the save on the game server. Downloads it on every handshake answer (with the bearer
+// token the answer carries), installs it as the current record, and from then on uploads the
+// whole record after every change: one upload at a time, 5 seconds apart.
+//
+// What it guarantees beyond "the last upload wins":
+// - nothing is uploaded before a downloaded save has been installed and a token is known: a
+//   record from before the download would overwrite the player's save on the server. Changes made
+//   meanwhile stay queued;
+// - each queued change uploads the record current at upload time, so the server never gets a
+//   record older than one it already had from this game;
+// - a failed upload is not dropped: it is tried again after the pause until it succeeds;
+// - pause and quit upload the current record at once, without the pause, even when no change was
+//   announced.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/bus/Bus.h"
+#include "engine/net/HttpClient.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/Routine.h"
+#include "game/core/UserStorage.h"
+#include "game/startup/GameSettings.h"
+#include "game/startup/ServerAddress.h"
+
+struct HandshakeRequest;
+
+class UserStorageLoader {
+ public:
+  // Listens for handshake answers, save changes, pause and quit at once.
+  UserStorageLoader(engine::Bus& bus, engine::FrameLoop& loop, engine::HttpClient& http, const ServerAddress& server,
+                    const GameSettings& gameSettings);
+  UserStorageLoader(const UserStorageLoader&) = delete;
+  UserStorageLoader& operator=(const UserStorageLoader&) = delete;
+
+  // Takes the token and downloads the save again (a running download gives way).
+  void OnHandshakeRequest(const HandshakeRequest& message);
+  // Makes `data` the current record and announces it.
+  void OnStorageLoaded(UserStorage data);
+  // Queues one upload of the record.
+  void OnStorageRequest();
+  // Uploads the current record now, without waiting out the pause.
+  void UploadNow();
+
+  // True while changes wait for an upload that can go out (quit waits for these, within a bound).
+  bool HasPendingUploads() const { return CanUpload() && _queuedSaves > 0; }
+
+  float saveInterval = 5;                  // pause after each upload, in seconds
+  std::optional<std::string> accessToken;  // none until a handshake answer carried one
+  bool isProcessingQueue = false;          // the upload routine runs
+
+ private:
+  bool CanUpload() const { return _saveLoaded && accessToken.has_value(); }
+  std::string Authorization() const { return "Bearer " + accessToken.value_or(""); }
+  void ResumeUploads();
+  void StartQueue();
+  engine::Routine Download();
+  engine::Routine ProcessQueue();
+  engine::Routine UploadCurrentRecord();
+
+  engine::Bus& _bus;
+  engine::FrameLoop& _loop;
+  engine::HttpClient& _http;
+  const std::string _url;
+  engine::DisposableBag _subscriptions;
+  engine::RoutineHandle _download;
+  engine::RoutineHandle _uploads;
+  // One per change not yet on the server. Each uploads the record current when it goes out, so an
+  // entry needs no record of its own; a failed one stays at the front.
+  std::size_t _queuedSaves = 0;
+  bool _saveLoaded = false;
+  bool _uploading = false;        // a POST is in flight
+  bool _waitingInterval = false;  // the routine sits in the pause after an upload
+  bool _uploadNow = false;        // skip the next pause
+};

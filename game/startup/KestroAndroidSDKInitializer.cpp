@@ -1,0 +1,110 @@
+#include "game/startup/KestroAndroidSDKInitializer.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/log/Log.h"
+#include "game/analytics/AnalyticEventMessage.h"
+#include "game/startup/KestroTokenParser.h"
+#include "game/startup/StartupMessages.h"
+
+namespace {
+
+constexpr std::string_view SandboxEnvironment = "SANDBOX";
+
+void LogException(const std::exception& e) {
+  engine::Log::Error("GameHandshake Exception");
+  engine::Log::Exception(e.what());
+}
+
+}  // namespace
+
+KestroAndroidSDKInitializer::KestroAndroidSDKInitializer(engine::Bus& bus, engine::FrameLoop& loop,
+                                                         engine::KestroSdk& sdk)
+    : _bus(bus), _loop(loop), _sdk(sdk) {
+  _sdk.SetSignInCallback([this](bool wasSuccess) { LoginResultCallback(wasSuccess); });
+}
+
+void KestroAndroidSDKInitializer::Start() {
+  PublishLoadingStep(2);
+  StartTimer(durationActivateLogInButton, [this] { repeatLogInButton.visible = true; });
+  _sdk.Start();
+}
+
+void KestroAndroidSDKInitializer::StartTimer(float duration, std::function<void()> action) {
+  if (_timer.Active()) return;  // a one-shot timer stops being active as it fires
+  _timer = _loop.After(duration, std::move(action));
+}
+
+void KestroAndroidSDKInitializer::RepeatLogInClick() {
+  if (!repeatLogInButton.visible || !repeatLogInButton.interactable) return;  // a disabled button takes no click
+  repeatLogInButton.interactable = false;
+  StartTimer(durationActivateInteractible, [this] { repeatLogInButton.interactable = true; });
+  _sdk.OpenSignInPage();
+}
+
+void KestroAndroidSDKInitializer::LoginResultCallback(bool wasSuccess) {
+  if (!wasSuccess) {
+    engine::Log::Info("Завершение LoginResultCallback");
+    return;
+  }
+  LogUserFacts();
+  SendGameHandshake();
+  PublishLoadingStep(3);
+  contentVisible = false;
+}
+
+void KestroAndroidSDKInitializer::LogUserFacts() {
+  const bool sandbox = _sdk.EnvironmentName() == SandboxEnvironment;
+  const auto user = _sdk.User();
+  engine::Log::Info("grade: " + std::to_string(user.grade) + (sandbox ? " (always 2 on sandbox)" : ""));
+  engine::Log::Info(std::string("is test user: ") + (user.isTestUser ? "Yes" : "No") +
+                    (sandbox ? " (always No on sandbox)" : ""));
+  engine::Log::Info("language: " + user.language);
+  if (_sdk.IsStreaming()) engine::Log::Info("running in streaming mode");
+}
+
+void KestroAndroidSDKInitializer::SendGameHandshake() {
+  engine::Log::Info("---");
+  engine::Log::Info("GameHandshake Start");
+  try {
+    _sdk.RequestGameHandshake(
+        [this](const engine::KestroHandshakeRawResult& rawResult) { Callback_GameHandshake(rawResult); });
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+}
+
+void KestroAndroidSDKInitializer::Callback_GameHandshake(const engine::KestroHandshakeRawResult& rawResult) {
+  try {
+    if (rawResult.responseCode < 200 || rawResult.responseCode > 299) {
+      engine::Log::Error("GameHandshake Failure when contacting Kestro API");
+      engine::Log::Error("Http Status Code: " + std::to_string(rawResult.responseCode));
+      engine::Log::Error("Http Response Body: " + rawResult.body);
+    } else {
+      const auto handshake = engine::KestroSdk::ParseHandshake(rawResult);
+      engine::Log::Info("GameHandshake received response from Kestro server");
+      if (handshake.game_rc == 0) {
+        engine::Log::Info(
+            "Kestro Server was unable to receive any response from the Game Handshake server. Details: " +
+            handshake.message);
+      } else {
+        engine::Log::Info("Response code from Game Server: " + std::to_string(handshake.game_rc));
+        // The payload holds the bearer token: the log gets it masked.
+        engine::Log::Info("Payload received from Game Server: " + KestroTokenParser::MaskToken(handshake.message));
+        _bus.Publish(HandshakeRequest{handshake.message});
+      }
+    }
+  } catch (const std::exception& e) {
+    LogException(e);
+  }
+  engine::Log::Info("finally Callback_GameHandshake");
+}
+
+void KestroAndroidSDKInitializer::PublishLoadingStep(int step) {
+  AnalyticEventMessage message;
+  message.analyticEventType = AnalyticEventType::LoadingGameComplete;
+  message.step_id = step;
+  _bus.Publish(message);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The platform sign-in of the first scene: starts the publisher SDK, waits for its sign-in, asks
+// for the game handshake and publishes the game server's answer as HandshakeRequest (the save
+// loader reads the token from it). The sign-in overlay stays until a sign-in succeeds; 60 seconds
+// after start a button lets the player open the sign-in page again.
+
+#include <functional>
+
+#include "engine/bus/Bus.h"
+#include "engine/platform/KestroSdk.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/TimerHandle.h"
+
+// What the repeat-sign-in button shows; its view binds to it.
+struct RepeatButtonState {
+  bool visible = false;
+  bool interactable = true;
+};
+
+class KestroAndroidSDKInitializer {
+ public:
+  // Registers the sign-in callback; nothing starts before Start().
+  KestroAndroidSDKInitializer(engine::Bus& bus, engine::FrameLoop& loop, engine::KestroSdk& sdk);
+  KestroAndroidSDKInitializer(const KestroAndroidSDKInitializer&) = delete;
+  KestroAndroidSDKInitializer& operator=(const KestroAndroidSDKInitializer&) = delete;
+
+  // Reports loading step 2, arms the timer that shows the repeat button and starts the SDK with
+  // its automatic sign-in.
+  void Start();
+
+  // Runs `action` once after `duration` seconds, unless a timer is already pending: then nothing.
+  void StartTimer(float duration, std::function<void()> action);
+  // The repeat button's click: disabled for a while, and the sign-in page opens.
+  void RepeatLogInClick();
+  void LoginResultCallback(bool wasSuccess);
+  void SendGameHandshake();
+  void Callback_GameHandshake(const engine::KestroHandshakeRawResult& rawResult);
+
+  bool contentVisible = true;  // the sign-in overlay
+  RepeatButtonState repeatLogInButton;
+  float durationActivateLogInButton = 60;
+  float durationActivateInteractible = 30;
+
+ private:
+  void LogUserFacts();
+  void PublishLoadingStep(int step);
+
+  engine::Bus& _bus;
+  engine::FrameLoop& _loop;
+  engine::KestroSdk& _sdk;
+  engine::TimerHandle _timer;
+};

@@ -1,0 +1,15 @@
+#include "game/startup/MainSceneLoader.h"
+
+#include "game/analytics/AnalyticEventMessage.h"
+#include "game/startup/StartupMessages.h"
+
+MainSceneLoader::MainSceneLoader(engine::Bus& bus) : _bus(bus), privacyPolicyStatus(bus, "") {}
+
+void MainSceneLoader::Start() {
+  if (privacyPolicyStatus.Get(PrivacyPolicyStatusKey) == 1) {
+    _bus.Publish(LoadMainSceneMessage{});
+  } else {
+    _bus.Publish(ShowPrivacyPolicyPopup{});
+  }
+  _bus.Publish(AnalyticEventMessage{.analyticEventType = AnalyticEventType::LoadingGameComplete, .step_id = 5});
+}

@@ -1,0 +1,66 @@
+#include "server/AnalyticsApi.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "server/Crypto.h"
+#include "server/Http.h"
+
+namespace server {
+namespace {
+
+constexpr std::size_t MaxUserIdLength = 256;
+
+// One event as received, when it has the shape the service takes.
+std::optional<AnalyticsEvent> ReadEvent(const nlohmann::json& event, const std::string& userId, UnixSeconds now) {
+  if (!event.is_object()) return std::nullopt;
+  const auto type = ShortText(event, "event_type");
+  const auto time = event.find("time");
+  const auto properties = event.find("event_properties");
+  if (!type || (time != event.end() && !time->is_string()) ||
+      (properties != event.end() && !properties->is_object())) {
+    return std::nullopt;
+  }
+  return AnalyticsEvent{userId, *type, event.dump(), now};
+}
+
+// Every event of the batch, or none when any part is malformed. The user id may be empty: events
+// can come before the player has signed in.
+std::optional<std::vector<AnalyticsEvent>> ReadBatch(std::string_view body, UnixSeconds now) {
+  const auto batch = ParseObjectBody(body);
+  if (!batch) return std::nullopt;
+  const auto userId = batch->find("user_id");
+  const auto events = batch->find("events");
+  if (userId == batch->end() || !userId->is_string() || userId->get_ref<const std::string&>().size() > MaxUserIdLength ||
+      events == batch->end() || !events->is_array()) {
+    return std::nullopt;
+  }
+  std::vector<AnalyticsEvent> read;
+  for (const auto& event : *events) {
+    auto one = ReadEvent(event, userId->get<std::string>(), now);
+    if (!one) return std::nullopt;
+    read.push_back(std::move(*one));
+  }
+  return read;
+}
+
+}  // namespace
+
+AnalyticsApi::AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash)
+    : _store(store), _clock(clock), _apiKeyHash(std::move(apiKeyHash)) {}
+
+void AnalyticsApi::Events(const httplib::Request& request, const std::string& body, httplib::Response& response) const {
+  if (!SecretMatches(request.get_header_value("X-Api-Key"), _apiKeyHash)) {
+    return ReplyError(response, 401, "unknown api key");
+  }
+  const auto events = ReadBatch(body, _clock.NowSeconds());
+  if (!events) {
+    return ReplyError(response, 400,
+                      "expected {\"user_id\": \"...\", \"events\": [{\"event_type\": \"...\", ...}, ...]}");
+  }
+  _store.AddAnalyticsEvents(*events);
+  ReplyJson(response, 200, {{"accepted", events->size()}});
+}
+
+}  // namespace server

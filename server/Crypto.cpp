@@ -1,0 +1,49 @@
+#include "server/Crypto.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <climits>
+#include <stdexcept>
+#include <vector>
+
+namespace server {
+namespace {
+
+std::string ToHex(const unsigned char* data, std::size_t size) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    hex.push_back(digits[data[i] >> 4]);
+    hex.push_back(digits[data[i] & 0x0f]);
+  }
+  return hex;
+}
+
+}  // namespace
+
+std::string RandomHex(std::size_t bytes) {
+  std::vector<unsigned char> buffer(bytes);
+  if (bytes > INT_MAX || RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) {
+    throw std::runtime_error("the random generator failed");
+  }
+  return ToHex(buffer.data(), buffer.size());
+}
+
+std::string Sha256Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return ToHex(digest, size);
+}
+
+bool SecretMatches(std::string_view secret, std::string_view expectedHash) {
+  const std::string hash = Sha256Hex(secret);
+  return hash.size() == expectedHash.size() && CRYPTO_memcmp(hash.data(), expectedHash.data(), hash.size()) == 0;
+}
+
+}  // namespace server

@@ -1,0 +1,33 @@
+#pragma once
+// The endpoints the game itself calls (time, saves) and the one the platform calls to get a game
+// token for its player.
+
+#include <httplib.h>
+
+#include <string>
+
+#include "server/ServerClock.h"
+#include "server/store/Store.h"
+
+namespace server {
+
+class GameApi {
+ public:
+  GameApi(Store& store, const ServerClock& clock, std::string platformSecretHash);
+
+  // GET /v1/time
+  void Time(const httplib::Request& request, httplib::Response& response) const;
+  // GET /v1/save: the caller's own save, whoever the request says it is for.
+  void LoadSave(const httplib::Request& request, httplib::Response& response) const;
+  // POST /v1/save
+  void StoreSave(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+  // POST /v1/handshake, with the server-to-server secret.
+  void Handshake(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+
+ private:
+  Store& _store;
+  const ServerClock& _clock;
+  std::string _platformSecretHash;
+};
+
+}  // namespace server

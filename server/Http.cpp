@@ -1,0 +1,77 @@
+#include "server/Http.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace server {
+namespace {
+
+constexpr int MaxBodyDepth = 32;
+
+struct TooDeep {};
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+}  // namespace
+
+void ReplyJson(httplib::Response& response, int status, const nlohmann::json& body) {
+  response.status = status;
+  response.set_content(body.dump(), "application/json");
+}
+
+void ReplyError(httplib::Response& response, int status, std::string_view reason) {
+  ReplyJson(response, status, {{"error", reason}});
+}
+
+std::optional<nlohmann::json> ParseObjectBody(std::string_view body) {
+  const nlohmann::json::parser_callback_t limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > MaxBodyDepth) throw TooDeep{};
+    return true;
+  };
+  try {
+    nlohmann::json value = nlohmann::json::parse(body, limitDepth);
+    if (value.is_object()) return value;
+  } catch (const nlohmann::json::parse_error&) {
+  } catch (const TooDeep&) {
+  }
+  return std::nullopt;
+}
+
+bool IsJsonObjectText(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  // accept() validates without building the value, so any depth is safe here.
+  return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
+}
+
+std::optional<std::string> ShortText(const nlohmann::json& object, std::string_view member, std::size_t maxLength) {
+  const auto found = object.find(member);
+  if (found == object.end() || !found->is_string()) return std::nullopt;
+  const auto& text = found->get_ref<const std::string&>();
+  if (text.empty() || text.size() > maxLength) return std::nullopt;
+  return text;
+}
+
+std::string BearerCredential(const httplib::Request& request) {
+  static constexpr std::string_view scheme = "Bearer ";
+  const std::string header = request.get_header_value("Authorization");
+  return StartsWithNoCase(header, scheme) ? header.substr(scheme.size()) : std::string();
+}
+
+bool IsLoopback(const std::string& address) {
+  in_addr v4{};
+  if (inet_pton(AF_INET, address.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, address.c_str(), &v6) != 1) return false;
+  if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+  return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
+}  // namespace server

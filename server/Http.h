@@ -1,0 +1,38 @@
+#pragma once
+// What every endpoint shares: JSON answers and errors, reading bodies and bearer credentials.
+
+#include <httplib.h>
+
+#include <cstddef>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace server {
+
+// A POST endpoint gets its body already read, within the server's size limit.
+using PostHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
+
+void ReplyJson(httplib::Response& response, int status, const nlohmann::json& body);
+// {"error": reason} and nothing else.
+void ReplyError(httplib::Response& response, int status, std::string_view reason);
+
+// The body as a JSON object; none when it is not JSON, not an object, or nested deeper than the
+// server ever needs (deep nesting would exhaust a request thread's stack when copied or written).
+std::optional<nlohmann::json> ParseObjectBody(std::string_view body);
+
+// Whether the text is the JSON text of one object.
+bool IsJsonObjectText(std::string_view text);
+
+// The member's text when it is a string of 1 to `maxLength` bytes.
+std::optional<std::string> ShortText(const nlohmann::json& object, std::string_view member, std::size_t maxLength = 256);
+
+// The credential of an "Authorization: Bearer <credential>" header; empty when there is none.
+std::string BearerCredential(const httplib::Request& request);
+
+// 127.0.0.0/8 and ::1, also in their IPv4-mapped IPv6 form.
+bool IsLoopback(const std::string& address);
+
+}  // namespace server

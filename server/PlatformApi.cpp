@@ -1,0 +1,67 @@
+#include "server/PlatformApi.h"
+
+#include <utility>
+
+#include "server/Credentials.h"
+#include "server/Crypto.h"
+#include "server/Http.h"
+
+namespace server {
+namespace {
+
+constexpr std::size_t UserIdBytes = 16;
+constexpr std::size_t CorrelationIdBytes = 16;
+
+}  // namespace
+
+PlatformApi::PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret)
+    : _store(store), _clock(clock), _game(game), _platformSecret(std::move(platformSecret)) {}
+
+void PlatformApi::SignIn(const httplib::Request&, const std::string& body, httplib::Response& response) const {
+  const auto signIn = ParseObjectBody(body);
+  const auto deviceId = signIn ? ShortText(*signIn, "device_id") : std::nullopt;
+  const auto deviceSecret = signIn ? ShortText(*signIn, "device_secret") : std::nullopt;
+  if (!deviceId || !deviceSecret) {
+    return ReplyError(response, 400, "\"device_id\" and \"device_secret\" must be non-empty strings");
+  }
+  const auto user = DeviceUser(*deviceId, *deviceSecret);
+  if (!user) return ReplyError(response, 401, "wrong device secret");
+  const std::string session =
+      IssueCredential(_store, CredentialKind::PlatformSession, *user, _clock.NowSeconds() + SessionLifetime);
+  ReplyJson(response, 200,
+            {{"session", session},
+             {"user_id", *user},
+             {"grade", 2},
+             {"is_test_user", false},
+             {"language", "English"},
+             {"environment", "SANDBOX"}});
+}
+
+void PlatformApi::Handshake(const httplib::Request& request, const std::string&, httplib::Response& response) const {
+  response.set_header("X-Correlation-Id", RandomHex(CorrelationIdBytes));
+  const auto user = BearerUser(_store, CredentialKind::PlatformSession, request, response, _clock.NowSeconds());
+  if (!user) return;
+  // The platform asks the game server for a token; both live here, so the call stays in-process
+  // but goes through the game server's own endpoint code, secret check included.
+  httplib::Request call;
+  call.method = "POST";
+  call.path = "/v1/handshake";
+  call.set_header("Authorization", "Bearer " + _platformSecret);
+  httplib::Response answer;
+  _game.Handshake(call, nlohmann::json{{"user_id", *user}}.dump(), answer);
+  ReplyJson(response, 200, {{"game_rc", answer.status}, {"message", answer.body}});
+}
+
+std::optional<std::string> PlatformApi::DeviceUser(const std::string& deviceId, const std::string& deviceSecret) const {
+  auto device = _store.FindDevice(deviceId);
+  if (!device) {
+    Device fresh{deviceId, Sha256Hex(deviceSecret), RandomHex(UserIdBytes)};
+    if (_store.AddDevice(fresh)) return fresh.userId;
+    device = _store.FindDevice(deviceId);  // a concurrent first sign-in of this device won
+    if (!device) throw StoreError("device " + deviceId + " was neither added nor found");
+  }
+  if (!SecretMatches(deviceSecret, device->secretHash)) return std::nullopt;
+  return device->userId;
+}
+
+}  // namespace server

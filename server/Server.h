@@ -1,0 +1,51 @@
+#pragma once
+// heartline-server, embeddable: the game starts it in-process on a free loopback port, the tests
+// start it on a temporary database, and the heartline-server executable is a thin shell around it.
+//
+//   server::Server server({.db = "sqlite:" + file.string(), .content = contentDir});
+//   server.Start();   // accepting from here on
+//   ... requests to server.BaseUrl() + "/v1/time" ...
+//
+// Requests are served by a pool of threads that share the one store.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace server {
+
+struct ServerOptions {
+  std::string bind = "127.0.0.1";
+  int port = 0;                             // 0: a free port, picked by Start
+  std::string db = "sqlite:heartline.db";   // "sqlite:PATH" or a PostgreSQL connection URI
+  std::filesystem::path content{};          // the authored content folder
+  bool dev = false;                         // turns on POST /admin/v1/clock, for loopback callers
+  std::string platformSecret{};             // server-to-server secret; empty: a random one
+  std::string analyticsKey{};               // empty: "apiKey" of the content's AnalyticsSettings.json
+  std::size_t maxBodyBytes = 1 << 20;       // larger request bodies are refused with 413
+};
+
+class Server {
+ public:
+  // Reads and checks the content, opens the store and creates its tables. Throws
+  // engine::DataError naming the broken file and field, or StoreError.
+  explicit Server(ServerOptions options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds, starts accepting on a thread of its own and returns the port once it accepts.
+  // Throws std::runtime_error when the address cannot be bound.
+  int Start();
+  // "http://HOST:PORT", once started.
+  std::string BaseUrl() const;
+  // Stops accepting, lets the requests in flight finish and joins the threads. Safe to repeat.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace server

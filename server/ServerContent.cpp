@@ -1,0 +1,106 @@
+#include "server/ServerContent.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "engine/data/DataError.h"
+#include "engine/data/Json.h"
+#include "engine/data/TextFile.h"
+#include "game/bank/RemoteShopJson.h"
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 6> SlotSymbols = {"Bucks", "ManyBucks", "Jackpot", "Robbery", "Disguise", "Energy"};
+constexpr int SpawnRateTotal = 100;
+
+std::string Indexed(std::string_view path, std::size_t index) {
+  return std::string(path) + "[" + std::to_string(index) + "]";
+}
+
+// The member of an object already known to hold one; its absence is an authoring error.
+const json& Member(const json& object, std::string_view path, std::string_view field, std::string_view source) {
+  const std::string name = path.empty() ? std::string(field) : std::string(path) + "." + std::string(field);
+  if (!object.is_object()) {
+    if (path.empty()) throw engine::DataError(std::string(source) + ": expected an object");
+    engine::ThrowFieldError(source, path, "expected object");
+  }
+  const auto found = object.find(field);
+  if (found == object.end() || found->is_null()) engine::ThrowFieldError(source, name, "missing");
+  return *found;
+}
+
+// The game's reader checks kinds and names but lets a server answer leave parts out; the file
+// the server answers with must give them all.
+void CheckCatalogue(const std::string& text, const std::string& source) {
+  ParseRemoteShopResponse(text, source);
+  const json catalogue = json::parse(text);
+  const json& items = Member(catalogue, "", "items", source);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    Member(items[i], Indexed("items", i), "slot_type", source);
+    Member(items[i], Indexed("items", i), "rewards", source);
+  }
+  Member(Member(catalogue, "", "conversion_offer", source), "conversion_offer", "rewards", source);
+  const json& steps = Member(Member(catalogue, "", "step_offer", source), "step_offer", "steps", source);
+  for (std::size_t i = 0; i < steps.size(); ++i) Member(steps[i], Indexed("step_offer.steps", i), "rewards", source);
+}
+
+void CheckCombinations(const std::string& text, const std::string& source) {
+  const json table = engine::ParseJson(text, source);
+  const json& parameters = Member(table, "", "parameters", source);
+  if (!parameters.is_array()) engine::ThrowFieldError(source, "parameters", "expected array");
+  int total = 0;
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    const std::string path = Indexed("parameters", i);
+    const json& symbols = Member(parameters[i], path, "combinations", source);
+    if (!symbols.is_array() || symbols.size() != 3) {
+      engine::ThrowFieldError(source, path + ".combinations", "expected 3 symbol names");
+    }
+    for (std::size_t reel = 0; reel < symbols.size(); ++reel) {
+      const bool known = symbols[reel].is_string() &&
+                         std::find(SlotSymbols.begin(), SlotSymbols.end(), symbols[reel].get<std::string>()) != SlotSymbols.end();
+      if (!known) engine::ThrowFieldError(source, Indexed(path + ".combinations", reel), "no symbol " + symbols[reel].dump());
+    }
+    const json& rate = Member(parameters[i], path, "spawnRate", source);
+    if (!rate.is_number_integer() || rate.get<std::int64_t>() < 0 || rate.get<std::int64_t>() > SpawnRateTotal) {
+      engine::ThrowFieldError(source, path + ".spawnRate", "expected an integer from 0 to 100");
+    }
+    total += rate.get<int>();
+  }
+  if (total != SpawnRateTotal) {
+    engine::ThrowFieldError(source, "parameters", "spawnRate values sum to " + std::to_string(total) + ", not 100");
+  }
+}
+
+std::string AnalyticsKey(const std::filesystem::path& file) {
+  const json settings = engine::LoadJsonFile(file);
+  engine::RequireField<std::string>(settings, "serverUrl", file.string());
+  std::string key = engine::RequireField<std::string>(settings, "apiKey", file.string());
+  if (key.empty()) engine::ThrowFieldError(file.string(), "apiKey", "empty");
+  return key;
+}
+
+// The file's text once `check` accepted it.
+template <class Check>
+std::string CheckedText(const std::filesystem::path& file, Check check) {
+  std::string text = engine::ReadTextFile(file);
+  check(text, file.string());
+  return text;
+}
+
+}  // namespace
+
+ServerContent LoadServerContent(const std::filesystem::path& folder) {
+  return {CheckedText(folder / "Shop" / "Catalogue.json", CheckCatalogue),
+          CheckedText(folder / "Slots" / "Combinations.json", CheckCombinations),
+          engine::ReadTextFile(folder / "Pages" / "Privacy.html"),
+          engine::ReadTextFile(folder / "Pages" / "Terms.html"),
+          AnalyticsKey(folder / "Settings" / "AnalyticsSettings.json")};
+}
+
+}  // namespace server

@@ -1,0 +1,199 @@
+#include "server/store/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <string_view>
+#include <system_error>
+
+namespace server {
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+[[noreturn]] void Fail(sqlite3* db, std::string_view what) {
+  throw StoreError("SQLite, " + std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+void Execute(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail(db, sql);
+}
+
+// One prepared statement; values are always bound, never written into the SQL.
+class Statement {
+ public:
+  Statement(sqlite3* db, std::string_view sql) : _db(db) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr) != SQLITE_OK) {
+      Fail(db, "prepare");
+    }
+  }
+  ~Statement() { sqlite3_finalize(_statement); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& Bind(int index, std::string_view text) {
+    Check(sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+    return *this;
+  }
+  Statement& Bind(int index, std::int64_t value) {
+    Check(sqlite3_bind_int64(_statement, index, value));
+    return *this;
+  }
+
+  // True while a row is ready to read.
+  bool Step() {
+    const int result = sqlite3_step(_statement);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    Fail(_db, "step");
+  }
+  // Runs to the end and resets, ready to be bound and run again.
+  void Run() {
+    while (Step()) {
+    }
+    sqlite3_reset(_statement);
+  }
+
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_statement, column));
+    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
+  }
+  std::int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
+
+ private:
+  void Check(int result) const {
+    if (result != SQLITE_OK) Fail(_db, "bind");
+  }
+
+  sqlite3* _db;
+  sqlite3_stmt* _statement = nullptr;
+};
+
+// BEGIN IMMEDIATE ... COMMIT; rolled back when left without Commit (an exception on the way).
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : _db(db) { Execute(db, "BEGIN IMMEDIATE"); }
+  ~Transaction() {
+    if (!_committed) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void Commit() {
+    Execute(_db, "COMMIT");
+    _committed = true;
+  }
+
+ private:
+  sqlite3* _db;
+  bool _committed = false;
+};
+
+std::string_view KindName(CredentialKind kind) {
+  return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path& file) {
+  if (file.empty()) throw StoreError("SQLite: no database file given");
+  std::error_code error;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+  if (error) throw StoreError("SQLite: cannot create the folder of " + file.string() + ": " + error.message());
+  if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const std::string reason = _db != nullptr ? sqlite3_errmsg(_db) : "out of memory";
+    sqlite3_close(_db);
+    throw StoreError("SQLite: cannot open " + file.string() + ": " + reason);
+  }
+  try {
+    sqlite3_busy_timeout(_db, BusyTimeoutMs);
+    Statement journal(_db, "PRAGMA journal_mode=WAL");
+    if (!journal.Step() || journal.Text(0) != "wal") throw StoreError("SQLite: " + file.string() + " cannot use WAL");
+    Execute(_db, "PRAGMA synchronous=FULL");
+  } catch (...) {
+    sqlite3_close(_db);
+    throw;
+  }
+}
+
+SqliteStore::~SqliteStore() { sqlite3_close(_db); }
+
+void SqliteStore::Migrate() {
+  std::lock_guard lock(_mutex);
+  Transaction transaction(_db);
+  Execute(_db,
+          "CREATE TABLE IF NOT EXISTS devices ("
+          "  device_id TEXT PRIMARY KEY, secret_hash TEXT NOT NULL, user_id TEXT NOT NULL UNIQUE);"
+          "CREATE TABLE IF NOT EXISTS credentials ("
+          "  hash TEXT PRIMARY KEY, kind TEXT NOT NULL, user_id TEXT NOT NULL, expires_at INTEGER NOT NULL);"
+          "CREATE TABLE IF NOT EXISTS saves ("
+          "  user_id TEXT PRIMARY KEY, state TEXT NOT NULL, updated_at INTEGER NOT NULL);"
+          "CREATE TABLE IF NOT EXISTS analytics_events ("
+          "  id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, event_type TEXT NOT NULL,"
+          "  event_json TEXT NOT NULL, received_at INTEGER NOT NULL);");
+  transaction.Commit();
+}
+
+std::optional<Device> SqliteStore::FindDevice(const std::string& deviceId) {
+  std::lock_guard lock(_mutex);
+  Statement find(_db, "SELECT secret_hash, user_id FROM devices WHERE device_id = ?");
+  if (!find.Bind(1, deviceId).Step()) return std::nullopt;
+  return Device{deviceId, find.Text(0), find.Text(1)};
+}
+
+bool SqliteStore::AddDevice(const Device& device) {
+  std::lock_guard lock(_mutex);
+  Statement add(_db,
+                "INSERT INTO devices (device_id, secret_hash, user_id) VALUES (?, ?, ?) "
+                "ON CONFLICT (device_id) DO NOTHING");
+  add.Bind(1, device.deviceId).Bind(2, device.secretHash).Bind(3, device.userId).Run();
+  return sqlite3_changes(_db) == 1;
+}
+
+void SqliteStore::AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
+                                UnixSeconds expiresAt) {
+  std::lock_guard lock(_mutex);
+  Statement add(_db, "INSERT INTO credentials (hash, kind, user_id, expires_at) VALUES (?, ?, ?, ?)");
+  add.Bind(1, hash).Bind(2, KindName(kind)).Bind(3, userId).Bind(4, expiresAt).Run();
+}
+
+std::optional<std::string> SqliteStore::FindCredentialUser(CredentialKind kind, const std::string& hash,
+                                                           UnixSeconds now) {
+  std::lock_guard lock(_mutex);
+  Statement find(_db, "SELECT user_id FROM credentials WHERE hash = ? AND kind = ? AND expires_at > ?");
+  if (!find.Bind(1, hash).Bind(2, KindName(kind)).Bind(3, now).Step()) return std::nullopt;
+  return find.Text(0);
+}
+
+std::optional<std::string> SqliteStore::LoadSave(const std::string& userId) {
+  std::lock_guard lock(_mutex);
+  Statement load(_db, "SELECT state FROM saves WHERE user_id = ?");
+  if (!load.Bind(1, userId).Step()) return std::nullopt;
+  return load.Text(0);
+}
+
+void SqliteStore::StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) {
+  std::lock_guard lock(_mutex);
+  Statement store(_db,
+                  "INSERT INTO saves (user_id, state, updated_at) VALUES (?, ?, ?) "
+                  "ON CONFLICT (user_id) DO UPDATE SET state = excluded.state, updated_at = excluded.updated_at");
+  store.Bind(1, userId).Bind(2, state).Bind(3, now).Run();
+}
+
+void SqliteStore::AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) {
+  std::lock_guard lock(_mutex);
+  Transaction transaction(_db);
+  Statement add(_db, "INSERT INTO analytics_events (user_id, event_type, event_json, received_at) VALUES (?, ?, ?, ?)");
+  for (const AnalyticsEvent& event : events) {
+    add.Bind(1, event.userId).Bind(2, event.eventType).Bind(3, event.eventJson).Bind(4, event.receivedAt).Run();
+  }
+  transaction.Commit();
+}
+
+std::int64_t SqliteStore::CountAnalyticsEvents() {
+  std::lock_guard lock(_mutex);
+  Statement count(_db, "SELECT COUNT(*) FROM analytics_events");
+  count.Step();
+  return count.Int(0);
+}
+
+}  // namespace server

@@ -1,0 +1,42 @@
+#pragma once
+// The SQLite store: one file, in WAL mode with synchronous=FULL, so a call that returned has
+// reached the disk and survives a crash.
+//
+// One connection serves every request thread, one call at a time behind a mutex: SQLite writes
+// one transaction at a time anyway, and the embedded server's load is one player. Several server
+// processes may share the file; they wait for each other through the busy timeout.
+
+#include <filesystem>
+#include <mutex>
+
+#include "server/store/Store.h"
+
+struct sqlite3;
+
+namespace server {
+
+class SqliteStore final : public Store {
+ public:
+  // Creates the file, and its folder, when missing; throws StoreError when it cannot be opened.
+  explicit SqliteStore(const std::filesystem::path& file);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  void Migrate() override;
+  std::optional<Device> FindDevice(const std::string& deviceId) override;
+  bool AddDevice(const Device& device) override;
+  void AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
+                     UnixSeconds expiresAt) override;
+  std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash, UnixSeconds now) override;
+  std::optional<std::string> LoadSave(const std::string& userId) override;
+  void StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) override;
+  void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) override;
+  std::int64_t CountAnalyticsEvents() override;
+
+ private:
+  std::mutex _mutex;
+  sqlite3* _db = nullptr;
+};
+
+}  // namespace server

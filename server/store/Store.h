@@ -1,0 +1,73 @@
+#pragma once
+// Where the server keeps what must survive it: devices of the platform stand-in, sessions and
+// game tokens (as hashes only), saves, and analytics events. The server itself keeps no state,
+// so several processes can share one PostgreSQL store.
+//
+// Every call is one transaction: when it returns, what it wrote is durable. Calls may come from
+// several request threads at once; an implementation is safe to share between them.
+// Failures of the database itself throw StoreError.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Seconds since the Unix epoch, on the server's (possibly offset) clock.
+using UnixSeconds = std::int64_t;
+
+struct Device {
+  std::string deviceId;
+  std::string secretHash;  // SHA-256 of the device secret, hex
+  std::string userId;
+};
+
+enum class CredentialKind { PlatformSession, GameToken };
+
+struct AnalyticsEvent {
+  std::string userId;
+  std::string eventType;
+  std::string eventJson;  // the event as received, one JSON object
+  UnixSeconds receivedAt = 0;
+};
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // Creates the tables when they are missing; safe to call on every start.
+  virtual void Migrate() = 0;
+
+  virtual std::optional<Device> FindDevice(const std::string& deviceId) = 0;
+  // False when the device id is taken (a concurrent first sign-in won): nothing is changed.
+  virtual bool AddDevice(const Device& device) = 0;
+
+  virtual void AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
+                             UnixSeconds expiresAt) = 0;
+  // The user a credential belongs to, when it exists, is of that kind and has not expired at `now`.
+  virtual std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash,
+                                                        UnixSeconds now) = 0;
+
+  // The last stored save text of a user, or none for a new player.
+  virtual std::optional<std::string> LoadSave(const std::string& userId) = 0;
+  // Replaces the user's save (insert or update) and returns once it is durable.
+  virtual void StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) = 0;
+
+  // Appends a batch atomically: all events or none.
+  virtual void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) = 0;
+  virtual std::int64_t CountAnalyticsEvents() = 0;
+};
+
+// "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws StoreError for anything else
+// or when the database cannot be opened.
+std::unique_ptr<Store> OpenStore(const std::string& uri);
+
+}  // namespace server

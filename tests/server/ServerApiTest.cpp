@@ -1,0 +1,441 @@
+// The server's endpoints over real HTTP on loopback, on every test store.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/data/DateTime.h"
+#include "engine/data/Json.h"
+#include "server/Server.h"
+#include "server/ServerLog.h"
+#include "server/store/Store.h"
+#include "tests/engine/data/TempDir.h"
+#include "tests/server/TestStores.h"
+
+namespace server {
+namespace {
+
+using nlohmann::json;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char PlatformSecret[] = "platform-secret-of-the-server-tests";
+constexpr std::size_t BodyLimit = 64 * 1024;
+constexpr std::int64_t Day = 24 * 60 * 60;
+
+std::string ContentKey() {
+  return engine::LoadJsonFile(std::filesystem::path(HEARTLINE_CONTENT_DIR) / "Settings" / "AnalyticsSettings.json")
+      .at("apiKey")
+      .get<std::string>();
+}
+
+struct Player {
+  std::string userId;
+  std::string session;
+  std::string token;
+};
+
+httplib::Headers Bearer(const std::string& credential) { return {{"Authorization", "Bearer " + credential}}; }
+
+std::string SaveBody(const json& record) { return json{{"state", record.dump()}}.dump(); }
+
+// The answer's JSON, when it came with status 200; otherwise the test fails there.
+json Ok(const httplib::Result& result, const std::string& what) {
+  if (!result) throw std::runtime_error(what + ": " + httplib::to_string(result.error()));
+  if (result->status != 200) {
+    throw std::runtime_error(what + " answered " + std::to_string(result->status) + ": " + result->body);
+  }
+  return json::parse(result->body);
+}
+
+// A refusal has its status and a body of {"error": "..."}, nothing else.
+void ExpectRefused(const httplib::Result& result, int status) {
+  ASSERT_TRUE(result) << httplib::to_string(result.error());
+  EXPECT_EQ(result->status, status) << result->body;
+  const json body = json::parse(result->body, nullptr, false);
+  EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") && body["error"].is_string())
+      << result->body;
+}
+
+class ServerApiTest : public testing::TestWithParam<std::string> {
+ protected:
+  ServerApiTest() : uri(FreshStoreUri(GetParam(), dir)) { Restart(Options()); }
+
+  ServerOptions Options() const {
+    return {.db = uri, .content = HEARTLINE_CONTENT_DIR, .dev = true, .platformSecret = PlatformSecret,
+            .maxBodyBytes = BodyLimit};
+  }
+
+  // A new server on the test's database, in place of the running one.
+  void Restart(const ServerOptions& options) {
+    client.reset();
+    server.reset();
+    server = std::make_unique<Server>(options);
+    server->Start();
+    client = std::make_unique<httplib::Client>(server->BaseUrl());
+  }
+
+  httplib::Result Get(const std::string& path, const httplib::Headers& headers = {}) {
+    return client->Get(path, headers);
+  }
+  httplib::Result Post(const std::string& path, const std::string& body, const httplib::Headers& headers = {}) {
+    return client->Post(path, headers, body, "application/json");
+  }
+
+  httplib::Result SignIn(const std::string& deviceId, const std::string& secret) {
+    return Post("/platform/v1/signin", json{{"device_id", deviceId}, {"device_secret", secret}}.dump());
+  }
+
+  // A player signed in through the platform and holding a game token, as the game gets one.
+  Player SignedIn(const std::string& name) {
+    const json signIn = Ok(SignIn("device-" + name, "secret-" + name), "sign-in");
+    const auto session = signIn.at("session").get<std::string>();
+    const json handshake = Ok(Post("/platform/v1/handshake", "", Bearer(session)), "platform handshake");
+    const json payload = json::parse(handshake.at("message").get<std::string>());
+    return {signIn.at("user_id").get<std::string>(), session, payload.at("token").get<std::string>()};
+  }
+
+  // What GET /v1/save gives the player as "state".
+  json StoredState(const Player& player) { return Ok(Get("/v1/save", Bearer(player.token)), "load").at("state"); }
+
+  // Whether the player's stored state is the one of that save body; told by size, as states are long.
+  testing::AssertionResult Holds(const Player& player, const std::string& saveBody) {
+    const json stored = StoredState(player);
+    const json expected = json::parse(saveBody).at("state");
+    if (stored == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the stored state is " << stored.dump().size() << " bytes, not the "
+                                       << expected.dump().size() << " of the save";
+  }
+
+  void SetClock(std::int64_t offsetSeconds) {
+    Ok(Post("/admin/v1/clock", json{{"offset_seconds", offsetSeconds}}.dump()), "clock");
+  }
+
+  std::int64_t StoredEvents() const { return OpenStore(uri)->CountAnalyticsEvents(); }
+
+  engine::TempDir dir;
+  std::string uri;
+  std::unique_ptr<Server> server;
+  std::unique_ptr<httplib::Client> client;
+};
+
+TEST_P(ServerApiTest, TheFirstSignInRegistersTheDeviceAndLaterOnesNeedItsSecret) {
+  const json first = Ok(SignIn("phone-1", "s3cret"), "first sign-in");
+  EXPECT_EQ(first["grade"], 2);
+  EXPECT_EQ(first["is_test_user"], false);
+  EXPECT_EQ(first["language"], "English");
+  EXPECT_EQ(first["environment"], "SANDBOX");
+
+  const json again = Ok(SignIn("phone-1", "s3cret"), "second sign-in");
+  EXPECT_EQ(again["user_id"], first["user_id"]);
+  EXPECT_NE(again["session"], first["session"]);
+
+  ExpectRefused(SignIn("phone-1", "guess"), 401);
+  EXPECT_NE(Ok(SignIn("phone-2", "s3cret"), "other device")["user_id"], first["user_id"]);
+
+  for (const std::string body : {"", "{}", R"({"device_id": "phone-1"})", R"({"device_id": "", "device_secret": "x"})",
+                                 R"({"device_id": 7, "device_secret": "x"})", "[]"}) {
+    SCOPED_TRACE(body);
+    ExpectRefused(Post("/platform/v1/signin", body), 400);
+  }
+}
+
+TEST_P(ServerApiTest, SignInAndHandshakeGiveATokenThatRoundTripsTheSave) {
+  const json signIn = Ok(SignIn("phone", "secret"), "sign-in");
+
+  const auto handshake = Post("/platform/v1/handshake", "", Bearer(signIn["session"].get<std::string>()));
+  const json relayed = Ok(handshake, "platform handshake");
+  EXPECT_FALSE(handshake->get_header_value("X-Correlation-Id").empty());
+  EXPECT_EQ(relayed["game_rc"], 200);
+  const json payload = json::parse(relayed["message"].get<std::string>());
+  EXPECT_EQ(payload["user_id"], signIn["user_id"]);
+  const auto token = payload["token"].get<std::string>();
+  EXPECT_EQ(token.size(), 64u);
+
+  EXPECT_EQ(Ok(Get("/v1/save", Bearer(token)), "first load"), json({{"state", nullptr}}));
+
+  const std::string state = R"({"intValues":{"level_":3},"resourcesValues":{"Money":250},"stringValues":{"name":"Ёлка"}})";
+  EXPECT_EQ(Ok(Post("/v1/save", json{{"state", state}}.dump(), Bearer(token)), "save"), json({{"ok", true}}));
+  EXPECT_EQ(Ok(Get("/v1/save", Bearer(token)), "load"), json({{"state", state}}));
+}
+
+TEST_P(ServerApiTest, APlayerOnlyEverReachesTheirOwnSave) {
+  const Player ann = SignedIn("ann");
+  const Player bob = SignedIn("bob");
+  const json annSave = {{"intValues", {{"level_", 7}}}};
+  Ok(Post("/v1/save", SaveBody(annSave), Bearer(ann.token)), "ann saves");
+
+  EXPECT_TRUE(StoredState(bob).is_null());
+  // The player comes from the token: naming another one in the body changes nothing.
+  const json bobSave = {{"intValues", {{"level_", 1}}}};
+  const json aimedAtAnn = {{"state", bobSave.dump()}, {"user_id", ann.userId}};
+  Ok(Post("/v1/save?user_id=" + ann.userId, aimedAtAnn.dump(), Bearer(bob.token)), "bob saves");
+
+  EXPECT_EQ(json::parse(StoredState(ann).get<std::string>()), annSave);
+  EXPECT_EQ(json::parse(StoredState(bob).get<std::string>()), bobSave);
+}
+
+TEST_P(ServerApiTest, ARefusedSaveChangesNothingStored) {
+  const Player player = SignedIn("ann");
+  const std::string saved = SaveBody({{"intValues", {{"level_", 3}}}});
+  Ok(Post("/v1/save", saved, Bearer(player.token)), "first save");
+  const std::string good = SaveBody({{"intValues", {{"level_", 4}}}});
+  const std::string deep = R"({"state": "{}", "x": )" + std::string(100, '[') + std::string(100, ']') + "}";
+  const std::string oversized = SaveBody({{"pad", std::string(BodyLimit, 'x')}});
+
+  struct Case {
+    const char* name;
+    std::function<httplib::Headers()> headers;
+    std::string body;
+    int status;
+  };
+  const auto token = [&] { return Bearer(player.token); };
+  const Case cases[] = {
+      {"no Authorization", [] { return httplib::Headers{}; }, good, 401},
+      {"another scheme", [&] { return httplib::Headers{{"Authorization", "Basic " + player.token}}; }, good, 401},
+      {"an empty bearer", [] { return Bearer(""); }, good, 401},
+      {"an unknown token", [] { return Bearer(std::string(64, 'a')); }, good, 401},
+      {"a platform session", [&] { return Bearer(player.session); }, good, 401},
+      {"not JSON", token, R"({"state": )", 400},
+      {"an array", token, "[" + good + "]", 400},
+      {"no state", token, "{}", 400},
+      {"a null state", token, R"({"state": null})", 400},
+      {"a number state", token, R"({"state": 5})", 400},
+      {"the object itself", token, R"({"state": {"intValues": {}}})", 400},
+      {"state text that is not JSON", token, R"({"state": "intValues"})", 400},
+      {"state text of an array", token, R"({"state": "[{}]"})", 400},
+      {"state text of a string", token, R"({"state": "\"{}\""})", 400},
+      {"state text with more after the object", token, R"({"state": "{} {}"})", 400},
+      {"a body nested too deep", token, deep, 400},
+      {"a body over the limit", token, oversized, 413},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRefused(Post("/v1/save", c.body, c.headers()), c.status);
+    EXPECT_TRUE(Holds(player, saved));
+  }
+}
+
+TEST_P(ServerApiTest, TheBodyLimitHoldsForTheBytesThatArrive) {
+  const Player player = SignedIn("ann");
+  const std::string saved = SaveBody({{"intValues", {{"level_", 3}}}});
+  Ok(Post("/v1/save", saved, Bearer(player.token)), "first save");
+  const std::string oversized = SaveBody({{"pad", std::string(BodyLimit, 'x')}});
+
+  // Chunked: no Content-Length to refuse up front.
+  ExpectRefused(client->Post(
+                    "/v1/save", Bearer(player.token),
+                    [&](std::size_t, httplib::DataSink& sink) {
+                      sink.write(oversized.data(), oversized.size());
+                      sink.done();
+                      return true;
+                    },
+                    "application/json"),
+                413);
+  // Compressed: a small Content-Length for a body that grows past the limit.
+  client->set_compress(true);
+  ExpectRefused(Post("/v1/save", oversized, Bearer(player.token)), 413);
+  client->set_compress(false);
+  EXPECT_TRUE(Holds(player, saved));
+
+  // Up to the limit itself is fine.
+  const std::string prefix = R"({"state": "{\"pad\": \")";
+  const std::string suffix = R"(\"}"})";
+  const std::string atLimit = prefix + std::string(BodyLimit - prefix.size() - suffix.size(), 'x') + suffix;
+  ASSERT_EQ(atLimit.size(), BodyLimit);
+  Ok(Post("/v1/save", atLimit, Bearer(player.token)), "save at the limit");
+  EXPECT_TRUE(Holds(player, atLimit));
+}
+
+TEST_P(ServerApiTest, LoadingWantsAValidGameToken) {
+  const Player player = SignedIn("ann");
+  for (const auto& headers : {httplib::Headers{}, Bearer(""), Bearer(std::string(64, '0')), Bearer(player.session)}) {
+    ExpectRefused(Get("/v1/save", headers), 401);
+  }
+}
+
+TEST_P(ServerApiTest, SessionsExpireAfterADayAndGameTokensAfterThirtyDays) {
+  const Player player = SignedIn("ann");
+  const std::string saved = SaveBody({{"intValues", {{"level_", 3}}}});
+  Ok(Post("/v1/save", saved, Bearer(player.token)), "first save");
+
+  SetClock(Day + 1);
+  ExpectRefused(Post("/platform/v1/handshake", "", Bearer(player.session)), 401);
+  EXPECT_TRUE(Holds(player, saved));
+
+  SetClock(30 * Day + 1);
+  ExpectRefused(Get("/v1/save", Bearer(player.token)), 401);
+  ExpectRefused(Post("/v1/save", SaveBody({{"intValues", {}}}), Bearer(player.token)), 401);
+
+  SetClock(0);
+  EXPECT_TRUE(Holds(player, saved));
+}
+
+TEST_P(ServerApiTest, TheGameHandshakeWantsThePlatformSecret) {
+  const std::string body = json{{"user_id", "someone"}}.dump();
+  for (const auto& headers : {httplib::Headers{}, Bearer(""), Bearer("platform-secret"),
+                              Bearer(std::string(PlatformSecret) + "x")}) {
+    ExpectRefused(Post("/v1/handshake", body, headers), 401);
+  }
+  for (const std::string bad : {"", "{}", R"({"user_id": ""})", R"({"user_id": 12})"}) {
+    SCOPED_TRACE(bad);
+    ExpectRefused(Post("/v1/handshake", bad, Bearer(PlatformSecret)), 400);
+  }
+
+  const json answer = Ok(Post("/v1/handshake", body, Bearer(PlatformSecret)), "handshake");
+  EXPECT_EQ(answer["user_id"], "someone");
+  EXPECT_TRUE(Ok(Get("/v1/save", Bearer(answer["token"].get<std::string>())), "load")["state"].is_null());
+}
+
+TEST_P(ServerApiTest, ThePlatformHandshakeWantsASession) {
+  const Player player = SignedIn("ann");
+  for (const auto& headers : {httplib::Headers{}, Bearer(std::string(64, 'f')), Bearer(player.token)}) {
+    ExpectRefused(Post("/platform/v1/handshake", "", headers), 401);
+  }
+}
+
+TEST_P(ServerApiTest, ASaveSurvivesARestartOnTheSameDatabase) {
+  const Player player = SignedIn("ann");
+  const std::string saved = SaveBody({{"intValues", {{"level_", 9}}}});
+  Ok(Post("/v1/save", saved, Bearer(player.token)), "save");
+
+  Restart(Options());
+
+  EXPECT_TRUE(Holds(player, saved));
+  Ok(Post("/platform/v1/handshake", "", Bearer(player.session)), "the session still holds");
+}
+
+TEST_P(ServerApiTest, TimeIsUtcInBothForms) {
+  const json time = Ok(Get("/v1/time"), "time");
+  const auto utcNow = engine::DateTime::ParseExact(time.at("utc_now").get<std::string>(), "yyyy-MM-dd HH:mm:ss");
+  const auto now = engine::DateTime::ParseExact(time.at("now").get<std::string>(), "yyyy-MM-ddTHH:mm:ssZ");
+  ASSERT_TRUE(utcNow && now) << time;
+  EXPECT_EQ(*utcNow, *now);
+  const auto machine = engine::DateTime::FromTimePoint(std::chrono::system_clock::now());
+  EXPECT_LT(std::abs((*utcNow - machine).TotalSeconds()), 3600) << "not UTC: " << time;
+}
+
+TEST_P(ServerApiTest, TheDeveloperClockMovesTheServersTime) {
+  SetClock(10 * Day);
+  const auto ahead = engine::DateTime::ParseExact(Ok(Get("/v1/time"), "time")["utc_now"].get<std::string>());
+  ASSERT_TRUE(ahead);
+  const auto machine = engine::DateTime::FromTimePoint(std::chrono::system_clock::now());
+  EXPECT_GT((*ahead - machine).TotalDays(), 9.9);
+  EXPECT_LT((*ahead - machine).TotalDays(), 10.1);
+
+  for (const std::string bad : {"{}", R"({"offset_seconds": 1.5})", R"({"offset_seconds": "60"})",
+                                R"({"offset_seconds": 99999999999999})"}) {
+    SCOPED_TRACE(bad);
+    ExpectRefused(Post("/admin/v1/clock", bad), 400);
+  }
+}
+
+TEST_P(ServerApiTest, TheDeveloperClockIsThereOnlyWithDev) {
+  ServerOptions options = Options();
+  options.dev = false;
+  Restart(options);
+  ExpectRefused(Post("/admin/v1/clock", json{{"offset_seconds", 10 * Day}}.dump()), 404);
+  const auto now = engine::DateTime::ParseExact(Ok(Get("/v1/time"), "time")["utc_now"].get<std::string>());
+  ASSERT_TRUE(now);
+  const auto machine = engine::DateTime::FromTimePoint(std::chrono::system_clock::now());
+  EXPECT_LT((*now - machine).TotalDays(), 1);
+}
+
+TEST_P(ServerApiTest, AuthoredFilesAreServedAsTheyAre) {
+  struct Case {
+    const char* path;
+    const char* file;
+    const char* type;
+  };
+  for (const Case& c : {Case{"/v1/shop", "Shop/Catalogue.json", "application/json"},
+                        Case{"/v1/slots/combinations", "Slots/Combinations.json", "application/json"},
+                        Case{"/privacy", "Pages/Privacy.html", "text/html; charset=utf-8"},
+                        Case{"/terms", "Pages/Terms.html", "text/html; charset=utf-8"}}) {
+    SCOPED_TRACE(c.path);
+    const auto answer = Get(c.path);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->get_header_value("Content-Type"), c.type);
+    std::ifstream file(std::filesystem::path(HEARTLINE_CONTENT_DIR) / c.file, std::ios::binary);
+    EXPECT_EQ(answer->body, std::string(std::istreambuf_iterator<char>(file), {}));
+  }
+  ExpectRefused(Get("/v1/nothing"), 404);
+}
+
+TEST_P(ServerApiTest, AnalyticsTakesTheKeyAndKeepsEveryEvent) {
+  const std::string batch = R"({"user_id": "u1", "events": [
+      {"event_type": "loading_game_complete", "time": "2026-12-22 21:44:58", "event_properties": {"step_id": 2}},
+      {"event_type": "bank_confirm"}]})";
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+
+  ExpectRefused(Post("/v1/analytics/events", batch), 401);
+  ExpectRefused(Post("/v1/analytics/events", batch, {{"X-Api-Key", ContentKey() + "0"}}), 401);
+  for (const std::string bad : {"", "[]", R"({"events": []})", R"({"user_id": "u1"})",
+                                R"({"user_id": "u1", "events": {}})",
+                                R"({"user_id": "u1", "events": [{"event_type": "a"}, {"time": "x"}]})",
+                                R"({"user_id": "u1", "events": [{"event_type": "a", "event_properties": [1]}]})",
+                                R"({"user_id": "u1", "events": [{"event_type": "a", "time": 5}]})"}) {
+    SCOPED_TRACE(bad);
+    ExpectRefused(Post("/v1/analytics/events", bad, key), 400);
+  }
+  EXPECT_EQ(StoredEvents(), 0);
+
+  EXPECT_EQ(Ok(Post("/v1/analytics/events", batch, key), "events"), json({{"accepted", 2}}));
+  EXPECT_EQ(Ok(Post("/v1/analytics/events", R"({"user_id": "", "events": []})", key), "no events"),
+            json({{"accepted", 0}}));
+  EXPECT_EQ(StoredEvents(), 2);
+}
+
+TEST_P(ServerApiTest, AnAnalyticsKeyGivenToTheServerReplacesTheAuthoredOne) {
+  ServerOptions options = Options();
+  options.analyticsKey = "key-from-the-environment";
+  Restart(options);
+  const std::string batch = R"({"user_id": "u1", "events": [{"event_type": "a"}]})";
+  ExpectRefused(Post("/v1/analytics/events", batch, {{"X-Api-Key", ContentKey()}}), 401);
+  Ok(Post("/v1/analytics/events", batch, {{"X-Api-Key", "key-from-the-environment"}}), "events");
+  EXPECT_EQ(StoredEvents(), 1);
+}
+
+TEST_P(ServerApiTest, TheLogNamesEachRequestButNoCredential) {
+  std::ostringstream logged;
+  const auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
+  ServerLog().sinks().push_back(sink);
+
+  const Player player = SignedIn("ann");
+  Ok(Post("/v1/save", SaveBody({{"intValues", {}}}), Bearer(player.token)), "save");
+  ExpectRefused(Post("/v1/save", "{}", Bearer(player.token + "0")), 401);
+  Ok(Post("/v1/handshake", json{{"user_id", "u"}}.dump(), Bearer(PlatformSecret)), "handshake");
+  Ok(Post("/v1/analytics/events", R"({"user_id": "u", "events": []})", {{"X-Api-Key", ContentKey()}}), "events");
+  Restart(Options());  // the request lines are all written once the server has stopped
+
+  ServerLog().sinks().pop_back();
+  const std::string log = logged.str();
+  EXPECT_THAT(log, HasSubstr("POST /platform/v1/signin 200"));
+  EXPECT_THAT(log, HasSubstr("POST /v1/save 200"));
+  EXPECT_THAT(log, HasSubstr("POST /v1/save 401"));
+  EXPECT_THAT(log, HasSubstr(" ms"));
+  for (const std::string& secret : {player.token, player.session, std::string("secret-ann"),
+                                    std::string(PlatformSecret), ContentKey()}) {
+    EXPECT_THAT(log, Not(HasSubstr(secret.substr(0, 12))));
+  }
+}
+
+std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ServerApiTest, testing::ValuesIn(TestStoreKinds()), StoreName);
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,133 @@
+// The store contract, on every test store.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/store/Store.h"
+#include "tests/engine/data/TempDir.h"
+#include "tests/server/TestStores.h"
+
+namespace server {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class StoreTest : public testing::TestWithParam<std::string> {
+ protected:
+  StoreTest() : uri(FreshStoreUri(GetParam(), dir)), store(Opened()) {}
+
+  std::unique_ptr<Store> Opened() const {
+    auto opened = OpenStore(uri);
+    opened->Migrate();
+    return opened;
+  }
+
+  engine::TempDir dir;
+  std::string uri;
+  std::unique_ptr<Store> store;
+};
+
+TEST_P(StoreTest, ADeviceIsAddedOnce) {
+  EXPECT_FALSE(store->FindDevice("phone"));
+  EXPECT_TRUE(store->AddDevice({"phone", "hash-1", "user-1"}));
+  EXPECT_FALSE(store->AddDevice({"phone", "hash-2", "user-2"}));
+
+  const auto device = store->FindDevice("phone");
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->deviceId, "phone");
+  EXPECT_EQ(device->secretHash, "hash-1");
+  EXPECT_EQ(device->userId, "user-1");
+}
+
+TEST_P(StoreTest, OfConcurrentFirstSignInsOfADeviceOneWins) {
+  constexpr int threads = 8;
+  std::atomic<int> added = 0;
+  std::vector<std::thread> signIns;
+  for (int i = 0; i < threads; ++i) {
+    signIns.emplace_back([&, i] {
+      if (store->AddDevice({"phone", "hash-" + std::to_string(i), "user-" + std::to_string(i)})) ++added;
+    });
+  }
+  for (auto& signIn : signIns) signIn.join();
+  EXPECT_EQ(added, 1);
+  EXPECT_TRUE(store->FindDevice("phone"));
+}
+
+TEST_P(StoreTest, ACredentialIsFoundForItsKindUntilItExpires) {
+  store->AddCredential(CredentialKind::GameToken, "token-hash", "user-1", 1000);
+  store->AddCredential(CredentialKind::PlatformSession, "session-hash", "user-2", 2000);
+
+  struct Case {
+    CredentialKind kind;
+    const char* hash;
+    UnixSeconds now;
+    std::optional<std::string> user;
+  };
+  for (const Case& c : {
+           Case{CredentialKind::GameToken, "token-hash", 999, "user-1"},
+           Case{CredentialKind::GameToken, "token-hash", 1000, std::nullopt},  // dead at its deadline
+           Case{CredentialKind::PlatformSession, "token-hash", 0, std::nullopt},
+           Case{CredentialKind::PlatformSession, "session-hash", 1999, "user-2"},
+           Case{CredentialKind::PlatformSession, "session-hash", 2001, std::nullopt},
+           Case{CredentialKind::GameToken, "session-hash", 0, std::nullopt},
+           Case{CredentialKind::GameToken, "unknown-hash", 0, std::nullopt},
+       }) {
+    EXPECT_EQ(store->FindCredentialUser(c.kind, c.hash, c.now), c.user) << c.hash << " at " << c.now;
+  }
+}
+
+TEST_P(StoreTest, ASaveIsReplacedKeptAsTextAndOutlivesTheStore) {
+  const std::string big = R"({"stringValues":{"note":")" + std::string(900'000, 'x') + R"("}})";
+  store->StoreSave("user-1", R"({"a":1})", 10);
+  store->StoreSave("user-1", R"({"name":"Ёлка \"1\"",  "a":2})", 20);
+  store->StoreSave("user-2", big, 20);
+
+  store = Opened();
+
+  EXPECT_EQ(store->LoadSave("user-1"), R"({"name":"Ёлка \"1\"",  "a":2})");
+  EXPECT_EQ(store->LoadSave("user-2"), big);
+  EXPECT_EQ(store->LoadSave("user-3"), std::nullopt);
+}
+
+TEST_P(StoreTest, AnalyticsEventsAreAppendedInBatches) {
+  const std::vector<AnalyticsEvent> batch = {{"user-1", "a", R"({"event_type":"a"})", 5},
+                                             {"user-1", "b", R"({"event_type":"b","time":"x"})", 5}};
+  store->AddAnalyticsEvents(batch);
+  store->AddAnalyticsEvents({});
+  store->AddAnalyticsEvents(batch);
+  EXPECT_EQ(store->CountAnalyticsEvents(), 4);
+}
+
+std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::ValuesIn(TestStoreKinds()), StoreName);
+
+TEST(OpenStoreTest, RefusesAddressesItDoesNotKnowWithoutEchoingThem) {
+  for (const std::string address : {"", "mysql://admin:hunter2@db/heartline", "sqlite:", "heartline.db"}) {
+    SCOPED_TRACE(address);
+    try {
+      OpenStore(address);
+      ADD_FAILURE() << "opened";
+    } catch (const StoreError& error) {
+      EXPECT_THAT(error.what(), Not(HasSubstr("hunter2")));
+    }
+  }
+}
+
+TEST(OpenStoreTest, CreatesTheFoldersOfAnSqliteFile) {
+  engine::TempDir dir;
+  const auto file = dir / "saves/players/heartline.db";
+  OpenStore("sqlite:" + file.string())->Migrate();
+  EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace server
