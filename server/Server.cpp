@@ -1,6 +1,7 @@
 #include "server/Server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,7 @@ constexpr std::size_t PlatformSecretBytes = 32;
 constexpr std::int64_t MaxClockOffsetSeconds = 100LL * 366 * 24 * 60 * 60;
 // Short, so that Stop does not wait long for a worker idling on a kept-alive connection.
 constexpr time_t KeepAliveSeconds = 1;
+constexpr std::size_t KeepAliveRequests = 1000;  // the library closes a connection after 5 by default
 
 // Set when a request reaches routing, read when it is logged; a request stays on one thread.
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
@@ -129,6 +131,10 @@ struct Server::Impl {
   void Post(const std::string& path, PostHandler handler) {
     http.Post(path, [this, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
                                                          const httplib::ContentReader& reader) {
+      // A POST without Content-Length or chunked encoding has an empty body (curl -X POST sends that).
+      if (!request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) {
+        return handler(request, std::string(), response);
+      }
       const std::size_t limit = options.maxBodyBytes;
       std::string body;
       bool tooLarge = request.get_header_value<std::uint64_t>("Content-Length") > limit;
@@ -147,6 +153,15 @@ struct Server::Impl {
   void Observe() {
     http.set_payload_max_length(options.maxBodyBytes);
     http.set_keep_alive_timeout(KeepAliveSeconds);
+    http.set_keep_alive_max_count(KeepAliveRequests);
+    // Headers and body go out in two writes: without this every answer waits on Nagle's delay.
+    http.set_tcp_nodelay(true);
+    // SO_REUSEADDR but not the library's SO_REUSEPORT: a second server on a taken port must fail.
+    http.set_socket_options([this](int socket) {
+      const int yes = 1;
+      ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+      listenSocket = socket;
+    });
     http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
       requestStart = std::chrono::steady_clock::now();
       return httplib::Server::HandlerResponse::Unhandled;
@@ -179,6 +194,7 @@ struct Server::Impl {
   AnalyticsApi analytics;
   httplib::Server http;
   int port = -1;
+  int listenSocket = -1;
   std::thread listener;
   std::atomic<bool> listenEnded{false};
 };
@@ -194,6 +210,8 @@ int Server::Start() {
   s.port = options.port == 0 ? s.http.bind_to_any_port(options.bind)
                              : (s.http.bind_to_port(options.bind, options.port) ? options.port : -1);
   if (s.port < 0) throw std::runtime_error("cannot listen on " + options.bind + ":" + std::to_string(options.port));
+  // The library listens with a backlog of 5, which drops connections when many players arrive at once.
+  ::listen(s.listenSocket, SOMAXCONN);
   s.listener = std::thread([&s] {
     s.http.listen_after_bind();
     s.listenEnded = true;

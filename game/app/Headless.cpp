@@ -5,7 +5,23 @@
 
 #include "engine/data/Format.h"
 #include "engine/log/Log.h"
+#include "game/core/ResourceType.h"
+#include "game/core/UserStorage.h"
 #include "game/startup/StartupMessages.h"
+
+namespace {
+
+// "Money 500, Energy 100, Crystals 20": what the player holds, as the save has it.
+std::string WalletText() {
+  std::string text;
+  for (const auto& [type, amount] : UserStaticStorage::_userStorage->resourcesValues) {
+    if (!text.empty()) text += ", ";
+    text += engine::Format("{0} {1}", ToString(type), amount);
+  }
+  return text.empty() ? "empty" : text;
+}
+
+}  // namespace
 
 int RunHeadless(Game& game, double bootLimit) {
   const char* reached = nullptr;
@@ -29,5 +45,6 @@ int RunHeadless(Game& game, double bootLimit) {
   }
   std::printf("heartline: headless boot reached %s after %.2f s of game time; server %s\n", reached, bootTime,
               game.ServerUrl().c_str());
+  std::printf("heartline: wallet %s\n", WalletText().c_str());
   return 0;
 }

@@ -51,8 +51,9 @@ constexpr const char* TableStatements[] = {
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
   if (what.empty()) return;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
     text.replace(at, what.size(), with);
+  }
 }
 
 std::string Trimmed(std::string text) {
@@ -61,10 +62,12 @@ std::string Trimmed(std::string text) {
 }
 
 bool IsIdentifier(std::string_view name) {
-  if (name.empty() || name.size() > MaxIdentifierLength || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (const char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  return true;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isWordCharacter = [&](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || isDigit(c) || c == '_';
+  };
+  return !name.empty() && name.size() <= MaxIdentifierLength && !isDigit(name[0]) &&
+         std::all_of(name.begin(), name.end(), isWordCharacter);
 }
 
 // What the URI says, split into what libpq gets and what only we read.
@@ -81,49 +84,58 @@ struct ConnectionTarget {
   }
 };
 
-ConnectionTarget ParseTarget(const std::string& uri) {
-  const std::string_view text = uri;
-  if (!text.starts_with("postgresql://") && !text.starts_with("postgres://"))
-    throw StoreError("PostgreSQL: the URI must start with postgresql:// or postgres://");
-  const std::size_t queryStart = std::min(text.find('?'), text.size());
-  const std::string_view base = text.substr(0, queryStart);
-
-  ConnectionTarget target;
-  // The password sits between the user's ":" and the last "@" of the authority.
+// "scheme://user:password@host:port/dbname": the password sits between the user's ":" and the
+// last "@" of the authority.
+void ReadBase(std::string_view base, ConnectionTarget& target) {
   const std::size_t authorityStart = base.find("://") + 3;
   const std::string_view authority = base.substr(authorityStart, base.find('/', authorityStart) - authorityStart);
   const std::size_t at = authority.rfind('@');
   const std::size_t colon = authority.find(':');
-  std::string shownBase(base);
+  target.uri = base;
+  target.shownUri = base;
   if (at != std::string_view::npos && colon < at) {
     target.passwords.emplace_back(authority.substr(colon + 1, at - colon - 1));
-    shownBase.replace(authorityStart + colon + 1, at - colon - 1, Masked);
+    target.shownUri.replace(authorityStart + colon + 1, at - colon - 1, Masked);
   }
+}
 
-  std::string query, shownQuery;
-  std::string_view rest = text.substr(std::min(queryStart + 1, text.size()));
-  while (!rest.empty()) {
-    const std::string_view parameter = rest.substr(0, rest.find('&'));
-    rest.remove_prefix(std::min(parameter.size() + 1, rest.size()));
+// "key=value&...": "schema" is ours, the rest goes on to libpq.
+void ReadQuery(std::string_view query, ConnectionTarget& target) {
+  char separator = '?';
+  while (!query.empty()) {
+    const std::string_view parameter = query.substr(0, query.find('&'));
+    query.remove_prefix(std::min(parameter.size() + 1, query.size()));
     const std::string_view key = parameter.substr(0, parameter.find('='));
     const std::string_view value = parameter.substr(std::min(key.size() + 1, parameter.size()));
+    if (parameter.empty()) continue;
     if (key == "schema") {
-      if (!IsIdentifier(value))
+      if (!IsIdentifier(value)) {
         throw StoreError("PostgreSQL: the schema must be letters, digits and _, at most 63, not starting with a digit");
+      }
       target.schema = value;
       continue;
     }
-    const char* separator = query.empty() ? "?" : "&";
-    query.append(separator).append(parameter);
+    target.uri.append(1, separator).append(parameter);
+    target.shownUri.append(1, separator);
     if (key == "password") {
       target.passwords.emplace_back(value);
-      shownQuery.append(separator).append(key).append("=").append(Masked);
+      target.shownUri.append("password=").append(Masked);
     } else {
-      shownQuery.append(separator).append(parameter);
+      target.shownUri.append(parameter);
     }
+    separator = '&';
   }
-  target.uri = std::string(base) + query;
-  target.shownUri = shownBase + shownQuery;
+}
+
+ConnectionTarget ParseTarget(const std::string& uri) {
+  const std::string_view text = uri;
+  if (!text.starts_with("postgresql://") && !text.starts_with("postgres://")) {
+    throw StoreError("PostgreSQL: the URI must start with postgresql:// or postgres://");
+  }
+  const std::size_t queryStart = std::min(text.find('?'), text.size());
+  ConnectionTarget target;
+  ReadBase(text.substr(0, queryStart), target);
+  ReadQuery(text.substr(std::min(queryStart + 1, text.size())), target);
   return target;
 }
 
@@ -169,8 +181,9 @@ class Connection {
     const char* values[] = {"heartline-server", "10", "UTF8", target.uri.c_str(), nullptr};
     std::unique_ptr<PGconn, ConnDeleter> conn(PQconnectdbParams(keywords, values, 1));
     if (!conn) throw StoreError("PostgreSQL: out of memory");
-    if (PQstatus(conn.get()) != CONNECTION_OK)
+    if (PQstatus(conn.get()) != CONNECTION_OK) {
       throw StoreError("PostgreSQL at " + target.shownUri + ": " + target.Scrubbed(PQerrorMessage(conn.get())));
+    }
     // "CREATE ... IF NOT EXISTS" notices would otherwise land on stderr at every start.
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
 
@@ -178,8 +191,9 @@ class Connection {
     // A save is acknowledged only once durable, whatever the database's default says.
     connection->Exec(
         "SELECT set_config('synchronous_commit', 'on', false) WHERE current_setting('synchronous_commit') = 'off'");
-    if (!target.schema.empty())
+    if (!target.schema.empty()) {
       connection->Exec("SELECT set_config('search_path', $1, false)", {connection->QuoteIdentifier(target.schema)});
+    }
     return connection;
   }
 
@@ -294,10 +308,11 @@ class ConnectionPool {
     if (connection && !connection->IsReusable()) connection.reset();
     {
       std::lock_guard lock(_mutex);
-      if (connection)
+      if (connection) {
         _idle.push_back(std::move(connection));
-      else
+      } else {
         --_open;
+      }
     }
     _released.notify_one();
   }
@@ -316,8 +331,9 @@ std::string Text(const Result& result, int column) {
 std::int64_t Integer(const Result& result, int column) {
   const std::string text = Text(result, column);
   std::int64_t value = 0;
-  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{})
+  if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
     throw StoreError("PostgreSQL: not an integer: " + text);
+  }
   return value;
 }
 
@@ -393,10 +409,11 @@ class PostgresStore final : public Store {
     if (events.empty()) return;
     auto connection = _pool.Acquire();
     Transaction transaction(*connection);
-    for (const AnalyticsEvent& event : events)
+    for (const AnalyticsEvent& event : events) {
       connection->Exec(
           "INSERT INTO analytics_events (user_id, event_type, event_json, received_at) VALUES ($1, $2, $3, $4)",
           {event.userId, event.eventType, event.eventJson, event.receivedAt});
+    }
     transaction.Commit();
   }
 

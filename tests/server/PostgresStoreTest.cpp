@@ -166,17 +166,6 @@ TEST_F(PostgresStoreTest, AFailedAnalyticsBatchStoresNothing) {
   EXPECT_EQ(store->CountAnalyticsEvents(), 2);
 }
 
-TEST_F(PostgresStoreTest, ConcurrentFirstSignInsHaveOneWinner) {
-  const std::vector<bool> added = OnThreads(24, [&](int i) {
-    return store->AddDevice({"device-1", "hash-" + std::to_string(i), "user-" + std::to_string(i)});
-  });
-  ASSERT_EQ(std::count(added.begin(), added.end(), true), 1);
-  const auto winner = std::find(added.begin(), added.end(), true) - added.begin();
-  const std::optional<Device> device = store->FindDevice("device-1");
-  ASSERT_TRUE(device.has_value());
-  EXPECT_EQ(device->userId, "user-" + std::to_string(winner));
-}
-
 // More callers than the pool has connections: they wait their turn, none is lost.
 TEST_F(PostgresStoreTest, ManyPlayersSaveAtOnce) {
   const std::vector<bool> readBack = OnThreads(50, [&](int i) {

@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/data/DateTime.h"
 #include "engine/data/Json.h"
 #include "server/Server.h"
@@ -68,6 +73,25 @@ void ExpectRefused(const httplib::Result& result, int status) {
   const json body = json::parse(result->body, nullptr, false);
   EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") && body["error"].is_string())
       << result->body;
+}
+
+// The status code of a request written by hand, for what httplib's client never sends.
+int RawStatus(const std::string& baseUrl, const std::string& request) {
+  const int port = std::stoi(baseUrl.substr(baseUrl.rfind(':') + 1));
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      ::send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+    char buffer[512];
+    for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  // "HTTP/1.1 200 OK..."
+  return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0;
 }
 
 class ServerApiTest : public testing::TestWithParam<std::string> {
@@ -305,6 +329,22 @@ TEST_P(ServerApiTest, ThePlatformHandshakeWantsASession) {
   for (const auto& headers : {httplib::Headers{}, Bearer(std::string(64, 'f')), Bearer(player.token)}) {
     ExpectRefused(Post("/platform/v1/handshake", "", headers), 401);
   }
+}
+
+// curl -X POST sends neither Content-Length nor a chunked body: that is an empty body.
+TEST_P(ServerApiTest, APostWithoutALengthHasAnEmptyBody) {
+  const json signIn = Ok(SignIn("device-ann", "secret-ann"), "sign-in");
+  const std::string request = "POST /platform/v1/handshake HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                              signIn.at("session").get<std::string>() + "\r\nConnection: close\r\n\r\n";
+  EXPECT_EQ(RawStatus(server->BaseUrl(), request), 200);
+}
+
+TEST_P(ServerApiTest, ASecondServerCannotTakeAPortInUse) {
+  ServerOptions second = Options();
+  const std::string base = server->BaseUrl();
+  second.port = std::stoi(base.substr(base.rfind(':') + 1));
+  Server other(second);
+  EXPECT_THROW(other.Start(), std::runtime_error);
 }
 
 TEST_P(ServerApiTest, ASaveSurvivesARestartOnTheSameDatabase) {

@@ -14,8 +14,16 @@
 #include "engine/time/ManualFrameLoop.h"
 #include "game/core/UserStorage.h"
 #include "game/startup/DataTimeLoader.h"
+#include "game/startup/GameSettings.h"
 #include "game/startup/ServerAddress.h"
 #include "tests/game/link/ScriptedServer.h"
+
+// Settings whose save address is the server's own save endpoint.
+inline GameSettings SaveSettings() {
+  GameSettings settings;
+  settings.userStorageURL = "/v1/save";
+  return settings;
+}
 
 class LinkTest : public ::testing::Test {
  protected:

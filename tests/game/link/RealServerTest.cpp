@@ -1,6 +1,5 @@
 // The server link against the real heartline-server, in-process on a temporary database.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -30,21 +29,12 @@
 #include "game/startup/LoadedDataProvider.h"
 #include "game/startup/StartupMessages.h"
 #include "server/Server.h"
+#include "tests/engine/data/TempDir.h"
+#include "tests/game/link/LinkTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for the database and the device preferences, removed with the test.
-struct TempFolder {
-  TempFolder() {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-
-  fs::path path = fs::path(::testing::TempDir()) / ("link-real-" + std::to_string(::getpid()));
-};
 
 std::string Started(server::Server& server) {
   server.Start();
@@ -58,40 +48,13 @@ server::ServerOptions Options(const fs::path& folder) {
   return options;
 }
 
-GameSettings SaveSettings() {
-  GameSettings settings;
-  settings.userStorageURL = "/v1/save";
-  return settings;
-}
-
-class RealServerTest : public ::testing::Test {
+// The link fixture with the real server in place of the scripted one.
+class RealServerTest : public LinkTest {
  protected:
-  RealServerTest() { http.SetInstantDelivery(true); }
-  void SetUp() override { ResetProcessState(); }
-  void TearDown() override { ResetProcessState(); }
+  RealServerTest() { address = ServerAddress{Started(game)}; }
 
-  static void ResetProcessState() {
-    DataTimeLoader::ResetCurrentTime();
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
-  }
-
-  bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
-    const double end = loop.Time() + seconds;
-    while (!done()) {
-      if (loop.Time() >= end) return false;
-      loop.Advance(engine::kDefaultFrameStep);
-    }
-    return true;
-  }
-
-  TempFolder folder;
-  server::Server game{Options(folder.path)};
-  ServerAddress address{Started(game)};
-  engine::ManualClock clock;
-  engine::ManualFrameLoop loop{clock};
-  engine::HttpClient http{loop};
-  engine::Bus bus;
-  engine::LogCapture log;
+  engine::TempDir folder;
+  server::Server game{Options(folder.Path())};
 };
 
 TEST_F(RealServerTest, ServerTimeIsTheCurrentUtcTime) {
@@ -154,7 +117,7 @@ TEST_F(RealServerTest, SaveMadeOnOneRunIsDownloadedOnTheNext) {
     token = KestroTokenParser::ExtractToken(m.message).value_or("");
   });
   {
-    Device device(bus, loop, http, address, folder.path / "device.json");
+    Device device(bus, loop, http, address, folder / "device.json");
     device.initializer.Start();
     ASSERT_TRUE(RunUntil([&] { return loaded == 1; }));
     EXPECT_EQ(*UserStaticStorage::_userStorage, UserStorage{});  // a new player
@@ -163,7 +126,7 @@ TEST_F(RealServerTest, SaveMadeOnOneRunIsDownloadedOnTheNext) {
   }
   ResetProcessState();
 
-  Device nextRun(bus, loop, http, address, folder.path / "device.json");
+  Device nextRun(bus, loop, http, address, folder / "device.json");
   nextRun.initializer.Start();
   ASSERT_TRUE(RunUntil([&] { return loaded == 2; }));
   EXPECT_EQ(progress.Get("Greeting"), 1);

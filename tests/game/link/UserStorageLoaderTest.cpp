@@ -25,12 +25,6 @@ std::string SaveAnswer(const std::string& stateJson) { return R"({"state": )" + 
 
 std::string Quoted(const std::string& text) { return nlohmann::json(text).dump(); }
 
-GameSettings SaveSettings() {
-  GameSettings settings;
-  settings.userStorageURL = "/v1/save";
-  return settings;
-}
-
 class UserStorageLoaderTest : public LinkTest {
  protected:
   UserStorageLoaderTest() {

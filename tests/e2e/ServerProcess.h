@@ -1,0 +1,39 @@
+#pragma once
+// heartline-server as a child process on loopback, so that a test can kill it outright and start
+// it again on the same database and port:
+//
+//   ServerProcess server("sqlite:" + file.string());
+//   ... requests to server.BaseUrl() ...
+//   server.Kill();                                      // SIGKILL: nothing gets to finish
+//   ServerProcess restarted("sqlite:" + file.string(), server.Port());
+//
+// Its log goes to the test's stderr.
+
+#include <sys/types.h>
+
+#include <string>
+
+class ServerProcess {
+ public:
+  // Real seconds the server may take to start listening (PostgreSQL included).
+  static constexpr int StartLimitSeconds = 60;
+
+  // Starts it on `db` with the shipped content and returns once it listens; port 0 picks a free one.
+  // Throws std::runtime_error when it exits first or does not listen within the limit.
+  explicit ServerProcess(const std::string& db, int port = 0);
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+  ~ServerProcess();  // kills it when still running
+
+  // SIGKILL, then waits until it is gone: its sockets are closed and its port is free.
+  void Kill();
+
+  const std::string& BaseUrl() const { return _baseUrl; }
+  int Port() const { return _port; }
+
+ private:
+  pid_t _pid = -1;
+  int _stdout = -1;  // read end of the pipe on its stdout
+  std::string _baseUrl;
+  int _port = 0;
+};
