@@ -15,22 +15,22 @@ namespace {
 
 struct NumberSpec {
   char kind = 0;    // 0 (none), 'D', 'F' or 'N'
-  int digits = -1;  // -1 when the spec gives no digit count
+  int digits = -1;  // -1 when the format gives no digit count
 };
 
 [[noreturn]] void Fail(std::string_view pattern, const std::string& problem) {
   throw FormatError("format \"" + std::string(pattern) + "\": " + problem);
 }
 
-NumberSpec ParseNumberSpec(std::string_view spec) {
-  if (spec.empty()) return {};
-  NumberSpec parsed{static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])))};
-  const std::string_view digits = spec.substr(1);
+NumberSpec ParseNumberSpec(std::string_view formatText) {
+  if (formatText.empty()) return {};
+  NumberSpec parsed{static_cast<char>(std::toupper(static_cast<unsigned char>(formatText[0])))};
+  const std::string_view digits = formatText.substr(1);
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), parsed.digits);
   const bool digitsOk = digits.empty() || (error == std::errc{} && end == digits.data() + digits.size() &&
                                            parsed.digits >= 0 && parsed.digits <= 99);
   if (!digitsOk || (parsed.kind != 'D' && parsed.kind != 'F' && parsed.kind != 'N')) {
-    throw FormatError("unsupported number format '" + std::string(spec) + "'");
+    throw FormatError("unsupported number format '" + std::string(formatText) + "'");
   }
   return parsed;
 }
@@ -42,8 +42,8 @@ std::string GroupThousands(std::string text) {
   return text;
 }
 
-// F and N write this many decimals when the spec gives none.
-int Decimals(const NumberSpec& spec) { return spec.digits < 0 ? 2 : spec.digits; }
+// F and N write this many decimals when the format gives none.
+int Decimals(const NumberSpec& formatText) { return formatText.digits < 0 ? 2 : formatText.digits; }
 
 // The digit count excludes the sign: -5 with D2 is "-05".
 template <std::integral Int>
@@ -65,16 +65,16 @@ std::string FixedText(Number value, int decimals) {
 }
 
 template <class Number>
-std::string RenderNumber(Number value, const NumberSpec& spec) {
-  switch (spec.kind) {
+std::string RenderNumber(Number value, const NumberSpec& formatText) {
+  switch (formatText.kind) {
     case 'D':
       if constexpr (std::is_integral_v<Number>) {
-        return ZeroPadded(value, spec.digits);
+        return ZeroPadded(value, formatText.digits);
       } else {
         throw FormatError("format 'D' needs an integer, got " + fmt::format("{}", value));
       }
-    case 'F': return FixedText(value, Decimals(spec));
-    case 'N': return GroupThousands(FixedText(value, Decimals(spec)));
+    case 'F': return FixedText(value, Decimals(formatText));
+    case 'N': return GroupThousands(FixedText(value, Decimals(formatText)));
     default: return fmt::format("{}", value);  // floats: the shortest text that reads back as the same value
   }
 }
@@ -93,7 +93,7 @@ constexpr int MaxAlignment = 1000;
 struct Placeholder {
   std::size_t index = 0;
   int alignment = 0;
-  std::string_view spec;
+  std::string_view formatText;
   std::size_t end = 0;  // position just past the closing brace
 };
 
@@ -123,8 +123,8 @@ Placeholder ReadPlaceholder(std::string_view pattern, std::size_t at) {
   if (at < pattern.size() && pattern[at] == ':') {
     const std::size_t close = pattern.find('}', at);
     if (close == std::string_view::npos) Fail(pattern, "unclosed placeholder");
-    placeholder.spec = pattern.substr(at + 1, close - at - 1);
-    if (placeholder.spec.find('{') != std::string_view::npos) Fail(pattern, "'{' inside a format spec");
+    placeholder.formatText = pattern.substr(at + 1, close - at - 1);
+    if (placeholder.formatText.find('{') != std::string_view::npos) Fail(pattern, "'{' inside a format string");
     at = close;
   }
   if (at >= pattern.size()) Fail(pattern, "unclosed placeholder");
@@ -135,14 +135,14 @@ Placeholder ReadPlaceholder(std::string_view pattern, std::size_t at) {
 
 }  // namespace
 
-std::string FormatArg::Render(std::string_view spec) const {
+std::string FormatArg::Render(std::string_view formatText) const {
   return std::visit(
-      [spec](const auto& value) -> std::string {
+      [formatText](const auto& value) -> std::string {
         using Value = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<Value, std::string>) {
           return value;
         } else {
-          return RenderNumber(value, ParseNumberSpec(spec));
+          return RenderNumber(value, ParseNumberSpec(formatText));
         }
       },
       _value);
@@ -164,7 +164,7 @@ std::string FormatComposite(std::string_view pattern, std::span<const FormatArg>
                           std::to_string(args.size()) + " given)");
       }
       try {
-        out += Align(args[placeholder.index].Render(placeholder.spec), placeholder.alignment);
+        out += Align(args[placeholder.index].Render(placeholder.formatText), placeholder.alignment);
       } catch (const FormatError& e) {
         Fail(pattern, e.what());
       }

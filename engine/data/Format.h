@@ -19,7 +19,7 @@ class FormatError : public std::runtime_error {
 };
 
 // One value for a "{0}" placeholder. Numbers honour the format specs; text, characters and
-// booleans ("True"/"False") are written as they are and ignore any spec.
+// booleans ("True"/"False") are written as they are and ignore any format.
 class FormatArg {
  public:
   template <std::signed_integral T>
@@ -35,16 +35,16 @@ class FormatArg {
   FormatArg(std::string_view value) : _value(std::string(value)) {}
   FormatArg(const std::string& value) : _value(value) {}
 
-  // Throws FormatError for a spec the value does not support.
-  std::string Render(std::string_view spec) const;
+  // Throws FormatError for a format the value does not support.
+  std::string Render(std::string_view formatText) const;
 
  private:
   std::variant<std::int64_t, std::uint64_t, float, double, std::string> _value;
 };
 
-// Fills "{index[,alignment][:spec]}" placeholders; "{{" and "}}" are literal braces.
+// Fills "{index[,alignment][:format]}" placeholders; "{{" and "}}" are literal braces.
 // Specs: Dn (integer, at least n digits), Fn (n decimals, default 2), Nn (as F with thousands
-// separators); no spec writes integers plainly and floats in their shortest round-trip form.
+// separators); no format writes integers plainly and floats in their shortest round-trip form.
 // Numbers always use '.' for decimals and ',' for thousands. Throws FormatError.
 std::string FormatComposite(std::string_view pattern, std::span<const FormatArg> args);
 

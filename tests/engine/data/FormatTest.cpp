@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"{0:F2}", {5}, "5.00"}, FormatCase{"{0:F0}", {-12}, "-12"},
                     FormatCase{"{0:N0}", {1234567}, "1,234,567"}, FormatCase{"{0:N0}", {999}, "999"},
                     FormatCase{"{0:N2}", {-1234.5}, "-1,234.50"}, FormatCase{"{0:N1}", {1234.56f}, "1,234.6"},
-                    // No spec: integers plainly, floats in their shortest form.
+                    // No format: integers plainly, floats in their shortest form.
                     FormatCase{"{0}", {1.5}, "1.5"}, FormatCase{"{0}", {0.1f}, "0.1"}, FormatCase{"{0}", {2.0}, "2"},
                     FormatCase{"{0}", {100000.0}, "100000"}, FormatCase{"{0}", {-42}, "-42"},
                     FormatCase{"{0}/{1}", {std::int16_t{3}, 10u}, "3/10"},
-                    // Text, characters and booleans ignore the spec.
+                    // Text, characters and booleans ignore the format.
                     FormatCase{"{0:D2}", {"5"}, "5"}, FormatCase{"{0} {1}", {true, false}, "True False"},
                     FormatCase{"{0}{1}", {'x', std::string("y")}, "xy"},
                     // Alignment pads in characters, right by default, left when negative.
