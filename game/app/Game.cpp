@@ -8,6 +8,7 @@
 #include "game/bank/RemoteShopLoader.h"
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageLoader.h"
+#include "game/screens/LocalizationProvider.h"
 #include "game/startup/Composition.h"
 #include "game/startup/DataTimeLoader.h"
 #include "game/startup/InternetConnectionChecker.h"
@@ -49,7 +50,8 @@ Game::Game(const GameOptions& options)
   CreateFirstScene();
 }
 
-Game::~Game() = default;
+// The language lives in static state bound to this run's bus: a later run starts afresh.
+Game::~Game() { LocalizationProvider::Reset(); }
 
 std::unique_ptr<server::Server> Game::StartServer(const GameOptions& options) {
   server::ServerOptions serverOptions;

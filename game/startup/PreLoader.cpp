@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
+#include "game/screens/LocalizationProvider.h"
 #include "game/startup/StartupMessages.h"
 
 namespace {
@@ -61,7 +62,8 @@ engine::Routine PreLoader::LoadingRoutine() {
   // The bar creeps toward 90% while the rest runs.
   _bus.Publish(LoadGameProgressMessage{.value = 0.9f, .duration = 30.0f});
 
-  // Localisation and the sound settings initialise here, with their services.
+  LocalizationProvider::Initialize(_bus);
+  // The sound settings initialise here, with their service.
   co_await engine::WaitSeconds(0.5);
   _bus.Publish(LoadSavesReques{});  // every handler has read its saved state when this returns
   LoadScreens();

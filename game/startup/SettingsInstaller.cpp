@@ -192,19 +192,43 @@ std::vector<NpcSettings> ReadCharacters(const std::filesystem::path& folder) {
   return characters;
 }
 
+// One dialogue file per language, and each one shipped: the dialogue loads it on a language change.
+LocalizationSO ReadLocalizationSO(const SettingsObject& from, const std::filesystem::path& contentDir) {
+  LocalizationSO localization{.translate = from.GetArray("translate", [&](const SettingsObject& entry) {
+    TranslateClass translation{.lang = entry.Get<GameLanguage>("lang"), .file = entry.Get<std::string>("file")};
+    if (!std::filesystem::is_regular_file(contentDir / translation.file)) {
+      entry.Fail("file", "no such file '" + translation.file + "'");
+    }
+    return translation;
+  })};
+  std::set<GameLanguage> languages;
+  for (const TranslateClass& translation : localization.translate) {
+    if (!languages.insert(translation.lang).second) {
+      from.Fail("translate", "two entries for " + std::string(ToString(translation.lang)));
+    }
+  }
+  return localization;
+}
+
 }  // namespace
 
 SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
     : resourcesData(ReadSettingsArrayFile(contentDir / "Settings" / "ResourcesData.json", ReadResourceData)),
       characters(ReadCharacters(contentDir / "Characters")),
+      localization(ReadSettingsFile(contentDir / "Settings" / "LocalizationSO.json",
+                                    [&](const SettingsObject& from) { return ReadLocalizationSO(from, contentDir); })),
       startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
-      gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)) {}
+      gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)),
+      localizationFiles(
+          LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
 
 void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(startingResources));
   registry.Bind(std::move(gameSettings));
   registry.Bind(std::move(resourcesData));
   registry.Bind(std::move(characters));
-  // Next, as their subsystems arrive: localization, rouletteSettings,
-  // dailyRewardSettings, bankSettings, animationSettings, tutorialSettings.
+  registry.Bind(std::move(localization));
+  // Next, as their subsystems arrive: rouletteSettings, dailyRewardSettings, bankSettings,
+  // animationSettings, tutorialSettings.
+  LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Loads the authored settings records from the content folder (Settings/<Record>.json, one
 // character per file under Characters/) and binds each into the registry as one shared instance.
+// The translation files under Localization/ are read with them and handed to the
+// LocalizationProvider, which parses them when loading reaches localisation.
 
 #include <filesystem>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
 #include "game/core/ResourcesSettings.h"
+#include "game/screens/LocalizationProvider.h"
+#include "game/screens/LocalizationSO.h"
 #include "game/startup/GameSettings.h"
 
 class SettingsInstaller {
@@ -21,10 +25,12 @@ class SettingsInstaller {
 
  private:
   // The authored records, in declaration order. Still to come with their subsystems:
-  // localization after characters; rouletteSettings, dailyRewardSettings, bankSettings,
-  // animationSettings and tutorialSettings after gameSettings.
+  // rouletteSettings, dailyRewardSettings, bankSettings, animationSettings and tutorialSettings
+  // after gameSettings.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
+  LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
+  std::vector<LocalizationFile> localizationFiles;
 };

@@ -12,6 +12,7 @@
 #include "game/core/ResourceType.h"
 #include "game/core/UserData.h"
 #include "game/characters/NpcSettings.h"
+#include "game/screens/LocalizationSO.h"
 #include "game/startup/GameSettings.h"
 #include "game/startup/LoadedDataProvider.h"
 
@@ -32,6 +33,7 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<GameSettings>(),
       NameOf<std::vector<ResourceData>>(),
       NameOf<std::vector<NpcSettings>>(),
+      NameOf<LocalizationSO>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
       NameOf<LoadedDataProvider>(),

@@ -1,0 +1,70 @@
+#include "engine/render/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace {
+
+bool IsSvg(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
+  return extension == ".svg";
+}
+
+SDL_Surface* LoadSvg(const std::filesystem::path& file, int width, int height) {
+  SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
+  if (!source) return nullptr;
+  SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
+  SDL_RWclose(source);
+  return surface;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path contentDir)
+    : _renderer(renderer),
+      _contentDir(std::move(contentDir)),
+      _white(Solid(255, 255, 255)),
+      _placeholder(Solid(255, 0, 255)) {}
+
+SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
+  if (sprite.IsEmpty()) return _white.get();
+  if (_failed.contains(sprite.path)) return _placeholder.get();
+  const bool sized = IsSvg(sprite.path);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  SDL_Texture* texture = _textures.Get({sprite.path, sized ? width : 0, sized ? height : 0},
+                                       [&] { return Load(sprite.path, width, height); });
+  return texture ? texture : _placeholder.get();
+}
+
+TexturePtr SpriteCache::Load(const std::string& path, int width, int height) {
+  const std::filesystem::path file = _contentDir / path;
+  SurfacePtr surface(IsSvg(path) ? LoadSvg(file, width, height) : IMG_Load(file.c_str()));
+  TexturePtr texture(surface ? SDL_CreateTextureFromSurface(_renderer, surface.get()) : nullptr);
+  if (!texture) {
+    Log::Error("Sprite not loaded: " + path + " (" + SDL_GetError() + ")");
+    _failed.insert(path);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  return texture;
+}
+
+TexturePtr SpriteCache::Solid(unsigned char r, unsigned char g, unsigned char b) const {
+  SurfacePtr pixel(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(pixel.get(), nullptr, SDL_MapRGBA(pixel->format, r, g, b, 255));
+  TexturePtr texture(SDL_CreateTextureFromSurface(_renderer, pixel.get()));
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+}  // namespace engine

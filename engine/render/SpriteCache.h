@@ -1,0 +1,38 @@
+#pragma once
+// Pictures by content path as textures of one SDL renderer. SVG is rasterised at the size it is
+// drawn (one texture per size), other formats once. A file that cannot be loaded is logged once
+// and drawn as a magenta placeholder from then on.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/render/FrameCache.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class SpriteCache {
+ public:
+  SpriteCache(SDL_Renderer* renderer, std::filesystem::path contentDir);
+
+  // The texture to stretch over `width` x `height` canvas pixels: plain white for an empty sprite
+  // (the colour alone shows), the placeholder for a file that cannot be loaded.
+  SDL_Texture* Get(const Sprite& sprite, int width, int height);
+  void EndFrame() { _textures.EndFrame(); }
+
+ private:
+  TexturePtr Load(const std::string& path, int width, int height);
+  TexturePtr Solid(unsigned char r, unsigned char g, unsigned char b) const;
+
+  SDL_Renderer* _renderer;
+  std::filesystem::path _contentDir;
+  FrameCache<std::tuple<std::string, int, int>, TexturePtr> _textures;
+  std::set<std::string> _failed;
+  TexturePtr _white;
+  TexturePtr _placeholder;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+Image::Image(std::string name, Sprite sprite) : Node(std::move(name)), sprite(std::move(sprite)) {
+  raycastTarget = true;
+}
+
+void Image::DrawSelf(DrawList& list) const {
+  if (!enabled) return;
+  const float fill = std::clamp(fillAmount, 0.f, 1.f);
+  Rect rect = WorldRect();
+  if (ShownSprite().IsEmpty()) {
+    rect.w *= fill;
+    list.commands.push_back(DrawRect{rect, Tint(color), cornerRadius * WorldScale()});
+  } else {
+    list.commands.push_back(DrawImage{ShownSprite(), rect, Tint(color), rotation, fill});
+  }
+}
+
+}  // namespace engine

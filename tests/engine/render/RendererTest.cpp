@@ -1,0 +1,326 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/render/WindowRenderer.h"
+#include "tests/engine/data/TempDir.h"
+
+namespace engine {
+namespace {
+
+constexpr Color kBlack = Color::Rgba(0, 0, 0);
+constexpr Color kRed = Color::Rgba(255, 0, 0);
+constexpr Color kGreen = Color::Rgba(0, 255, 0);
+constexpr Color kBlue = Color::Rgba(0, 0, 255);
+constexpr Color kWhite = Color::Rgba(255, 255, 255);
+constexpr Color kMagenta = Color::Rgba(255, 0, 255);
+
+std::string Rgb(Color c) {
+  return std::to_string(std::lround(c.r * 255)) + "," + std::to_string(std::lround(c.g * 255)) + "," +
+         std::to_string(std::lround(c.b * 255));
+}
+
+bool Near(Color a, Color b) {
+  constexpr float tolerance = 3 / 255.0f;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+DrawList Frame(std::vector<DrawCommand> commands, float width = 400, float height = 400) {
+  return DrawList{width, height, kBlack, std::move(commands)};
+}
+
+using SurfaceHandle = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+Color PixelOf(SDL_Surface* surface, int x, int y) {
+  SurfaceHandle rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+  const auto* pixel = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  return Color::Rgba(pixel[0], pixel[1], pixel[2]);
+}
+
+// Content made for the tests: a 100 x 100 picture red in its top-left quarter and blue elsewhere,
+// a small white one, a green SVG square and a green SVG disc.
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() {
+    SurfaceHandle quadrant(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    SDL_FillRect(quadrant.get(), nullptr, SDL_MapRGBA(quadrant->format, 0, 0, 255, 255));
+    const SDL_Rect topLeft{0, 0, 50, 50};
+    SDL_FillRect(quadrant.get(), &topLeft, SDL_MapRGBA(quadrant->format, 255, 0, 0, 255));
+    IMG_SavePNG(quadrant.get(), (content / "Quadrant.png").c_str());
+
+    SurfaceHandle white(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    SDL_FillRect(white.get(), nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    IMG_SavePNG(white.get(), (content / "White.png").c_str());
+
+    std::filesystem::create_directories(content / "Icons");
+    std::ofstream(content / "Icons/Green.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+        << R"(<rect width="10" height="10" fill="#00ff00"/></svg>)";
+    std::ofstream(content / "Icons/Dot.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+        << R"(<circle cx="5" cy="5" r="5" fill="#00ff00"/></svg>)";
+  }
+
+  // The bounds of every pixel that differs from the black background, and how many there are.
+  struct Ink {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    std::vector<bool> mask;
+  };
+  Ink InkOf(int fromRow = 0) const {
+    Ink ink;
+    for (int y = fromRow; y < renderer.Height(); ++y) {
+      for (int x = 0; x < renderer.Width(); ++x) {
+        const bool inked = renderer.PixelAt(x, y) != kBlack;
+        ink.mask.push_back(inked);
+        if (!inked) continue;
+        ++ink.count;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+    }
+    return ink;
+  }
+  Ink InkOf(const DrawText& text) {
+    renderer.Render(Frame({text}, 600, 300));
+    return InkOf();
+  }
+
+  TempDir content;
+  SoftwareRenderer renderer{RenderAssets{content.Path()}};
+};
+
+TEST_F(RendererTest, DrawsEachCommandWhereItBelongs) {
+  struct Probe {
+    int x, y;
+    Color expected;
+  };
+  struct Case {
+    std::string name;
+    std::vector<DrawCommand> commands;
+    std::vector<Probe> probes;
+  };
+  const Sprite quadrant{"Quadrant.png"};
+  const Sprite white{"White.png"};
+  for (const Case& c : std::vector<Case>{
+           {"a rect fills its area only",
+            {DrawRect{{100, 100, 100, 50}, kRed}},
+            {{150, 125, kRed}, {196, 146, kRed}, {96, 125, kBlack}, {204, 125, kBlack}, {150, 154, kBlack}}},
+           {"half alpha halves a colour",
+            {DrawRect{{0, 0, 200, 400}, kRed.WithAlpha(0.5f)}, DrawRect{{200, 0, 200, 400}, kWhite},
+             DrawRect{{200, 0, 200, 400}, kBlack.WithAlpha(0.5f)}},
+            {{100, 200, Color::Rgba(128, 0, 0)}, {300, 200, Color::Rgba(128, 128, 128)}}},
+           {"rounded corners leave the corners out",
+            {DrawRect{{100, 100, 200, 200}, kGreen, 50}},
+            {{103, 103, kBlack}, {296, 296, kBlack}, {200, 200, kGreen}, {200, 103, kGreen}, {103, 200, kGreen}}},
+           {"a clip cuts a rect until it is popped",
+            {PushClip{{0, 0, 150, 400}}, DrawRect{{100, 100, 100, 100}, kRed}, PopClip{},
+             DrawRect{{100, 300, 100, 50}, kBlue}},
+            {{125, 150, kRed}, {175, 150, kBlack}, {175, 325, kBlue}}},
+           {"nested clips intersect",
+            {PushClip{{0, 0, 200, 400}}, PushClip{{100, 0, 300, 400}}, DrawRect{{0, 0, 400, 300}, kRed}, PopClip{},
+             DrawRect{{0, 300, 400, 100}, kBlue}, PopClip{}},
+            {{50, 100, kBlack}, {150, 100, kRed}, {250, 100, kBlack}, {50, 350, kBlue}, {250, 350, kBlack}}},
+           {"disjoint nested clips show nothing",
+            {PushClip{{0, 0, 100, 100}}, PushClip{{200, 200, 100, 100}}, DrawRect{{0, 0, 400, 400}, kRed},
+             DrawImage{white, {0, 0, 400, 400}, kRed}, DrawText{"Hidden", {0, 0, 400, 400}, kRed}},
+            {{50, 50, kBlack}, {250, 250, kBlack}, {350, 350, kBlack}}},
+           {"an image without a sprite shows its colour",
+            {DrawImage{{}, {50, 50, 100, 100}, kGreen}},
+            {{100, 100, kGreen}, {40, 100, kBlack}}},
+           {"a picture takes its tint and the tint's alpha",
+            {DrawImage{white, {0, 0, 400, 400}, kGreen.WithAlpha(0.5f)}},
+            {{200, 200, Color::Rgba(0, 128, 0)}}},
+           {"a picture is stretched over its rect",
+            {DrawImage{quadrant, {0, 0, 200, 200}, kWhite}},
+            {{50, 50, kRed}, {150, 50, kBlue}, {50, 150, kBlue}, {150, 150, kBlue}, {250, 50, kBlack}}},
+           {"a quarter turn clockwise moves the top-left corner to the top-right",
+            {DrawImage{quadrant, {0, 0, 200, 200}, kWhite, 90}},
+            {{150, 50, kRed}, {50, 50, kBlue}, {50, 150, kBlue}, {150, 150, kBlue}}},
+           {"fill amount 0.5 leaves the right half unpainted",
+            {DrawImage{white, {0, 0, 200, 100}, kRed, 0, 0.5f}},
+            {{10, 50, kRed}, {90, 50, kRed}, {110, 50, kBlack}, {190, 50, kBlack}}},
+           {"a turned fill still turns around the whole rect's centre",
+            {DrawImage{white, {100, 100, 200, 100}, kRed, 180, 0.5f}},
+            {{250, 150, kRed}, {150, 150, kBlack}}},
+           {"an SVG picture is rasterised",
+            {DrawImage{Sprite{"Icons/Green.svg"}, {100, 100, 200, 200}, kWhite}},
+            {{200, 200, kGreen}, {110, 290, kGreen}, {90, 200, kBlack}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    renderer.Render(Frame(c.commands));
+    for (const Probe& probe : c.probes) {
+      const Color actual = renderer.PixelAt(probe.x, probe.y);
+      EXPECT_TRUE(Near(actual, probe.expected))
+          << "at " << probe.x << "," << probe.y << ": " << Rgb(actual) << ", expected " << Rgb(probe.expected);
+    }
+  }
+}
+
+TEST_F(RendererTest, TextInksOnlyItsRectWithItsAlignment) {
+  struct Case {
+    std::string name;
+    DrawText text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"left", DrawText{"Settings", {50, 50, 500, 100}, kRed, 40, TextAlign::Left}},
+           {"right, Cyrillic", DrawText{"Настройки", {50, 50, 500, 100}, kRed, 40, TextAlign::Right}},
+           {"centred, bold", DrawText{"Язык: Русский", {50, 50, 500, 100}, kRed, 40, TextAlign::Center, true}},
+           {"wrapped", DrawText{"Sounds and music are both on", {50, 20, 200, 260}, kRed, 40}},
+       }) {
+    SCOPED_TRACE(c.name);
+    const Ink ink = InkOf(c.text);
+    const Rect& rect = c.text.rect;
+    ASSERT_GT(ink.count, 50);
+    EXPECT_GE(ink.left, rect.x);
+    EXPECT_LT(ink.right, rect.x + rect.w);
+    EXPECT_GE(ink.top, rect.y);
+    EXPECT_LT(ink.bottom, rect.y + rect.h);
+    const float inkCentre = (ink.left + ink.right) / 2.0f;
+    switch (c.text.align) {
+      case TextAlign::Left: EXPECT_LT(ink.left, rect.x + 10); break;
+      case TextAlign::Right: EXPECT_GT(ink.right, rect.x + rect.w - 10); break;
+      case TextAlign::Center: EXPECT_NEAR(inkCentre, rect.x + rect.w / 2, 10); break;
+    }
+    const Color brightest = renderer.PixelAt((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2);
+    EXPECT_EQ(brightest.g, 0) << "text is tinted by its colour";
+  }
+  // Every line takes the alignment, not only the block.
+  const Ink block = InkOf(DrawText{"Background music\nOn", {50, 50, 500, 200}, kRed, 40, TextAlign::Right});
+  const Ink lastLine = InkOf((block.top + block.bottom) / 2 + 5);
+  EXPECT_GT(lastLine.right, 540);
+  EXPECT_GT(lastLine.left, 450);
+  EXPECT_GE(InkOf(DrawText{"Sounds and music are both on", {50, 100, 200, 40}, kRed, 40}).top, 100)
+      << "a text taller than its rect starts at the top";
+  EXPECT_GT(InkOf(DrawText{"Sounds and music are both on", {50, 20, 200, 260}, kRed, 40}).bottom -
+                InkOf(DrawText{"Sounds", {50, 20, 200, 260}, kRed, 40}).bottom,
+            60)
+      << "a long text wraps onto more lines";
+}
+
+TEST_F(RendererTest, BoldAndCyrillicUseRealGlyphs) {
+  const DrawText regular{"Громкость", {0, 0, 600, 300}, kWhite, 60};
+  DrawText bold = regular;
+  bold.bold = true;
+  EXPECT_GT(InkOf(bold).count, InkOf(regular).count * 1.1);
+  // Missing glyphs would all draw the same box: two words of one length must differ.
+  EXPECT_NE(InkOf(DrawText{"Звук", {0, 0, 600, 300}, kWhite, 60}).mask,
+            InkOf(DrawText{"Язык", {0, 0, 600, 300}, kWhite, 60}).mask);
+}
+
+TEST_F(RendererTest, FontSizeIsInCanvasPixels) {
+  const auto capitalHeight = [this](float size) {
+    const Ink ink = InkOf(DrawText{"H", {0, 0, 600, 300}, kWhite, size});
+    return ink.bottom - ink.top + 1;
+  };
+  EXPECT_NEAR(capitalHeight(100), 73, 3);  // a capital is 0.73 em tall in DejaVu Sans
+  EXPECT_NEAR(capitalHeight(40), 29, 2);
+}
+
+TEST_F(RendererTest, SvgIsRasterisedAtTheSizeDrawn) {
+  const Sprite dot{"Icons/Dot.svg"};
+  renderer.Render(Frame({DrawImage{dot, {0, 0, 20, 20}, kWhite}}));
+  renderer.Render(Frame({DrawImage{dot, {0, 0, 200, 200}, kWhite}}));
+  // A small raster stretched ten times would blur the disc's edge over several pixels.
+  EXPECT_TRUE(Near(renderer.PixelAt(32, 32), kGreen)) << Rgb(renderer.PixelAt(32, 32));
+  EXPECT_TRUE(Near(renderer.PixelAt(10, 10), kBlack)) << Rgb(renderer.PixelAt(10, 10));
+}
+
+TEST_F(RendererTest, AMissingSpriteLogsOnceAndDrawsThePlaceholder) {
+  const LogCapture capture;
+  const DrawList frame = Frame({DrawImage{Sprite{"Art/Missing.png"}, {0, 0, 100, 100}, kWhite},
+                                DrawImage{Sprite{"Art/Missing.svg"}, {200, 0, 100, 100}, kWhite},
+                                DrawImage{Sprite{"Art/Missing.svg"}, {200, 200, 50, 50}, kWhite}});
+  renderer.Render(frame);
+  renderer.Render(frame);
+  EXPECT_TRUE(Near(renderer.PixelAt(50, 50), kMagenta));
+  EXPECT_TRUE(Near(renderer.PixelAt(250, 50), kMagenta));
+  EXPECT_TRUE(Near(renderer.PixelAt(225, 225), kMagenta));
+  const std::vector<std::string> texts = capture.Texts();
+  for (const std::string path : {"Art/Missing.png", "Art/Missing.svg"}) {
+    EXPECT_EQ(std::ranges::count_if(texts, [&](const std::string& t) { return t.find(path) != std::string::npos; }), 1)
+        << path;
+  }
+  EXPECT_TRUE(capture.Contains("Error: Sprite not loaded: Art/Missing.png"));
+}
+
+TEST_F(RendererTest, AMissingFontLogsAndDrawsNoText) {
+  const LogCapture capture;
+  SoftwareRenderer fontless(RenderAssets{content.Path(), content / "None.ttf", content / "None-Bold.ttf"});
+  fontless.Render(Frame({DrawText{"Settings", {0, 0, 400, 400}, kWhite}, DrawRect{{0, 0, 10, 10}, kRed}}));
+  EXPECT_TRUE(capture.Contains("Font not loaded: " + (content / "None.ttf").string()));
+  EXPECT_TRUE(Near(fontless.PixelAt(5, 5), kRed));
+  EXPECT_TRUE(Near(fontless.PixelAt(200, 200), kBlack));
+}
+
+TEST_F(RendererTest, ScreenshotsArePngsOfTheCanvasSize) {
+  for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    renderer.Render(Frame({DrawRect{{10, 20, 30, 40}, kGreen}}, width, height));
+    const std::filesystem::path file = content / "shots" / (std::to_string(width) + ".png");
+    ASSERT_TRUE(renderer.Screenshot(file));
+    SurfaceHandle loaded(IMG_Load(file.c_str()), SDL_FreeSurface);
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    EXPECT_EQ(loaded->w, width);
+    EXPECT_EQ(loaded->h, height);
+    EXPECT_TRUE(Near(PixelOf(loaded.get(), 25, 40), kGreen));
+    EXPECT_TRUE(Near(PixelOf(loaded.get(), width - 1, height - 1), kBlack));
+  }
+}
+
+TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsAnError) {
+  std::ofstream(content / "occupied") << "a file, not a folder";
+  const LogCapture capture;
+  renderer.Render(Frame({}));
+  EXPECT_FALSE(renderer.Screenshot(content / "occupied" / "shot.png"));
+  EXPECT_TRUE(capture.Contains("Error: Screenshot not written: "));
+}
+
+// SDL's offscreen video driver gives a real window without a display.
+class WindowRendererTest : public RendererTest {
+ protected:
+  WindowRendererTest() { SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"); }
+  ~WindowRendererTest() override { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+};
+
+TEST_F(WindowRendererTest, LetterboxesTheCanvasAndScreenshotsAtCanvasSize) {
+  std::unique_ptr<WindowRenderer> window = WindowRenderer::Open(RenderAssets{content.Path()}, "Heartline");
+  ASSERT_NE(window, nullptr);
+  const DrawList frame = Frame({DrawRect{{0, 0, 540, 960}, kRed}}, 1080, 1920);
+  window->Render(frame);
+  struct Case {
+    int x, y;
+    Vec2 canvas;
+  };
+  for (const Case& c : {Case{0, 0, {0, 0}}, Case{270, 480, {540, 960}}, Case{540, 960, {1080, 1920}}}) {
+    EXPECT_EQ(window->WindowToCanvas(c.x, c.y), c.canvas) << c.x << "," << c.y;
+  }
+  // A wider window: the canvas keeps its shape, centred between bars.
+  SDL_SetWindowSize(SDL_GetWindowFromID(window->WindowId()), 1000, 960);
+  SDL_PumpEvents();
+  window->Render(frame);
+  EXPECT_EQ(window->WindowToCanvas(230, 0), (Vec2{0, 0}));
+  EXPECT_EQ(window->WindowToCanvas(500, 480), (Vec2{540, 960}));
+
+  ASSERT_TRUE(window->Screenshot(content / "window.png"));
+  SurfaceHandle loaded(IMG_Load((content / "window.png").c_str()), SDL_FreeSurface);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->w, 1080);
+  EXPECT_EQ(loaded->h, 1920);
+  EXPECT_TRUE(Near(PixelOf(loaded.get(), 100, 100), kRed));
+  EXPECT_TRUE(Near(PixelOf(loaded.get(), 1000, 1800), kBlack));
+}
+
+}  // namespace
+}  // namespace engine
