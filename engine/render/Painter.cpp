@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <variant>
 
 namespace engine {
 namespace {
-
-constexpr int kCornerSegments = 8;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
 
@@ -56,11 +53,14 @@ void Painter::Paint(const DrawList& list) {
 
 void Painter::Draw(const DrawRect& command) {
   const SDL_Color color = ToSdl(command.color);
-  const SDL_FRect rect = ToSdl(command.rect);
-  const float radius = std::min({command.cornerRadius, rect.w / 2, rect.h / 2});
-  if (radius >= 1) return FillRounded(rect, color, radius);
   SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
-  SDL_RenderFillRectF(_renderer, &rect);
+  const SDL_FRect rect = ToSdl(command.rect);
+  const int radius = static_cast<int>(std::min({command.cornerRadius, rect.w / 2, rect.h / 2}));
+  if (radius < 1) {
+    SDL_RenderFillRectF(_renderer, &rect);
+  } else {
+    FillRounded(rect, radius);
+  }
 }
 
 void Painter::Draw(const DrawImage& command) {
@@ -112,27 +112,19 @@ void Painter::Draw(const PopClip&) {
   ApplyClip();
 }
 
-// A fan around the centre through the arcs of the four corners.
-void Painter::FillRounded(const SDL_FRect& rect, SDL_Color color, float radius) {
-  const SDL_FPoint centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
-  const SDL_FPoint corners[] = {{rect.x + rect.w - radius, rect.y + rect.h - radius},
-                                {rect.x + radius, rect.y + rect.h - radius},
-                                {rect.x + radius, rect.y + radius},
-                                {rect.x + rect.w - radius, rect.y + radius}};
-  std::vector<SDL_Vertex> vertices{{centre, color, {}}};
-  for (int corner = 0; corner < 4; ++corner) {
-    for (int step = 0; step <= kCornerSegments; ++step) {
-      const double angle = (corner + static_cast<double>(step) / kCornerSegments) * std::numbers::pi / 2;
-      const SDL_FPoint point{corners[corner].x + radius * static_cast<float>(std::cos(angle)),
-                             corners[corner].y + radius * static_cast<float>(std::sin(angle))};
-      vertices.push_back({point, color, {}});
-    }
+// One-pixel spans for the rows of the rounded bands and a rect between them: they never overlap,
+// so a translucent panel blends evenly, and the software renderer fills spans far faster than triangles.
+void Painter::FillRounded(const SDL_FRect& rect, int radius) {
+  std::vector<SDL_FRect> spans;
+  spans.reserve(2 * radius + 1);
+  for (int row = 0; row < radius; ++row) {
+    const float rise = radius - (row + 0.5f);
+    const float inset = radius - std::sqrt(static_cast<float>(radius * radius) - rise * rise);
+    spans.push_back({rect.x + inset, rect.y + row, rect.w - 2 * inset, 1});
+    spans.push_back({rect.x + inset, rect.y + rect.h - row - 1, rect.w - 2 * inset, 1});
   }
-  std::vector<int> indices;
-  const int rim = static_cast<int>(vertices.size()) - 1;
-  for (int i = 0; i < rim; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % rim});
-  SDL_RenderGeometry(_renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  spans.push_back({rect.x, rect.y + radius, rect.w, rect.h - 2 * radius});
+  SDL_RenderFillRectsF(_renderer, spans.data(), static_cast<int>(spans.size()));
 }
 
 void Painter::ApplyClip() { SDL_RenderSetClipRect(_renderer, _clips.empty() ? nullptr : &_clips.back()); }

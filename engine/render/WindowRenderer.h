@@ -29,8 +29,9 @@ class WindowRenderer : public Renderer {
   void Render(const DrawList& list) override;  // draws and presents
   bool Screenshot(const std::filesystem::path& file) override;
 
-  // A point in window coordinates (as SDL_GetMouseState reports) on the canvas. Mouse events
-  // already arrive in canvas coordinates: SDL maps them once the logical size is set.
+  // A point in window coordinates (as SDL_GetMouseState reports) on the canvas. Events need no
+  // mapping: once the logical size is set, SDL gives mouse events in canvas pixels and finger
+  // events as 0..1 of the canvas (letterbox bars excluded).
   Vec2 WindowToCanvas(int x, int y) const;
   std::uint32_t WindowId() const;
 

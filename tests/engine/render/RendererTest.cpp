@@ -74,16 +74,20 @@ class RendererTest : public ::testing::Test {
   struct Ink {
     int count = 0;
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    float maxRed = 0, maxGreen = 0;
     std::vector<bool> mask;
   };
   Ink InkOf(int fromRow = 0) const {
     Ink ink;
     for (int y = fromRow; y < renderer.Height(); ++y) {
       for (int x = 0; x < renderer.Width(); ++x) {
-        const bool inked = renderer.PixelAt(x, y) != kBlack;
+        const Color pixel = renderer.PixelAt(x, y);
+        const bool inked = pixel != kBlack;
         ink.mask.push_back(inked);
         if (!inked) continue;
         ++ink.count;
+        ink.maxRed = std::max(ink.maxRed, pixel.r);
+        ink.maxGreen = std::max(ink.maxGreen, pixel.g);
         ink.left = std::min(ink.left, x);
         ink.right = std::max(ink.right, x);
         ink.top = std::min(ink.top, y);
@@ -193,8 +197,8 @@ TEST_F(RendererTest, TextInksOnlyItsRectWithItsAlignment) {
       case TextAlign::Right: EXPECT_GT(ink.right, rect.x + rect.w - 10); break;
       case TextAlign::Center: EXPECT_NEAR(inkCentre, rect.x + rect.w / 2, 10); break;
     }
-    const Color brightest = renderer.PixelAt((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2);
-    EXPECT_EQ(brightest.g, 0) << "text is tinted by its colour";
+    EXPECT_GT(ink.maxRed, 0.9f) << "text takes its colour";
+    EXPECT_EQ(ink.maxGreen, 0);
   }
   // Every line takes the alignment, not only the block.
   const Ink block = InkOf(DrawText{"Background music\nOn", {50, 50, 500, 200}, kRed, 40, TextAlign::Right});
@@ -203,10 +207,8 @@ TEST_F(RendererTest, TextInksOnlyItsRectWithItsAlignment) {
   EXPECT_GT(lastLine.left, 450);
   EXPECT_GE(InkOf(DrawText{"Sounds and music are both on", {50, 100, 200, 40}, kRed, 40}).top, 100)
       << "a text taller than its rect starts at the top";
-  EXPECT_GT(InkOf(DrawText{"Sounds and music are both on", {50, 20, 200, 260}, kRed, 40}).bottom -
-                InkOf(DrawText{"Sounds", {50, 20, 200, 260}, kRed, 40}).bottom,
-            60)
-      << "a long text wraps onto more lines";
+  const Ink wrapped = InkOf(DrawText{"Sounds and music are both on", {50, 20, 200, 260}, kRed, 40});
+  EXPECT_GT(wrapped.bottom - wrapped.top, 2 * 40) << "a long text wraps onto more lines";
 }
 
 TEST_F(RendererTest, BoldAndCyrillicUseRealGlyphs) {
@@ -320,6 +322,13 @@ TEST_F(WindowRendererTest, LetterboxesTheCanvasAndScreenshotsAtCanvasSize) {
   EXPECT_EQ(loaded->h, 1920);
   EXPECT_TRUE(Near(PixelOf(loaded.get(), 100, 100), kRed));
   EXPECT_TRUE(Near(PixelOf(loaded.get(), 1000, 1800), kBlack));
+}
+
+TEST_F(WindowRendererTest, WithoutADisplayOpenLogsAndGivesNoWindow) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
+  const LogCapture capture;
+  EXPECT_EQ(WindowRenderer::Open(RenderAssets{content.Path()}, "Heartline"), nullptr);
+  EXPECT_TRUE(capture.Contains("Error: Window not opened: "));
 }
 
 }  // namespace
