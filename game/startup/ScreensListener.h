@@ -1,12 +1,14 @@
 #pragma once
 // Turns the application's focus, pause and quit notifications into bus messages. The app calls
-// these as the operating system (or the automation driver) reports them.
+// these as the operating system (or the automation driver) reports them. It also relays
+// ChangeScreensMessage as one ChangeScreenMessage per screen.
 
 #include "engine/bus/Bus.h"
+#include "game/screens/ScreensRelay.h"
 
 class ScreensListener {
  public:
-  explicit ScreensListener(engine::Bus& bus) : _bus(bus) {}
+  explicit ScreensListener(engine::Bus& bus) : _bus(bus), _relay(bus) {}
 
   void OnApplicationFocus(bool focus);
   void OnApplicationPause(bool pause);
@@ -14,4 +16,5 @@ class ScreensListener {
 
  private:
   engine::Bus& _bus;
+  ScreensRelay _relay;
 };
