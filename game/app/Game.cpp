@@ -11,6 +11,7 @@
 #include "game/screens/LocalizationProvider.h"
 #include "game/startup/Composition.h"
 #include "game/startup/DataTimeLoader.h"
+#include "game/startup/GameSettings.h"
 #include "game/startup/InternetConnectionChecker.h"
 #include "game/startup/KestroAndroidSDKInitializer.h"
 #include "game/startup/LoadCanvas.h"
@@ -29,7 +30,8 @@ const std::filesystem::path& MadeFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 Game::Game(const GameOptions& options)
-    : _server(options.serverUrl.empty() ? StartServer(options) : nullptr),
+    : _options(options),
+      _server(options.serverUrl.empty() ? StartServer(options) : nullptr),
       _address{_server ? _server->BaseUrl() : options.serverUrl},
       _preferences(MadeFolder(options.dataDir) / "Preferences.json"),
       _sdk(_http, _preferences, _address.baseUrl) {
@@ -46,6 +48,10 @@ Game::Game(const GameOptions& options)
   _registry.BindExternal<SceneLoader>(_scenes);
   _registry.Bind(_address);
   ComposeGame(_registry, options.contentDir);
+  _canvas = std::make_unique<engine::Canvas>(
+      "Canvas", Get<GameSettings>().orientationType == OrientationType::Horizontal ? engine::kLandscapeCanvas
+                                                                                    : engine::kPortraitCanvas);
+  _registry.BindExternal(*_canvas);
   _registry.Bind(_registry.Create<BootLog>());
   CreateFirstScene();
 }

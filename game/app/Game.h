@@ -24,6 +24,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/KestroSdk.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "engine/ui/Canvas.h"
 #include "game/app/Scenes.h"
 #include "game/startup/ServerAddress.h"
 
@@ -71,11 +72,15 @@ class Game {
   }
 
   const std::string& ServerUrl() const { return _address.baseUrl; }
+  const GameOptions& Options() const { return _options; }
+  // The UI canvas the screens attach to, sized for the build's orientation.
+  engine::Canvas& Canvas() { return *_canvas; }
 
  private:
   static std::unique_ptr<server::Server> StartServer(const GameOptions& options);
   void CreateFirstScene();
 
+  GameOptions _options;
   std::unique_ptr<server::Server> _server;  // stops last, after everything that talks to it
   ServerAddress _address;
   engine::ManualClock _clock;
@@ -83,6 +88,7 @@ class Game {
   engine::HttpClient _http{_loop};
   engine::Preferences _preferences;
   engine::KestroSdk _sdk;
+  std::unique_ptr<engine::Canvas> _canvas;  // outlives the screens attached to it
   engine::Registry _registry;
   Scenes _scenes{_registry};
   bool _quitting = false;

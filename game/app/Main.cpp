@@ -1,14 +1,17 @@
 // The heartline executable. Until the window arrives every run is headless: the boot on the
-// manual clock against the game server, logged to stderr, ending in one summary line.
+// manual clock against the game server, logged to stderr, ending in one summary line; or, with
+// --automation, the game driven by JSON lines on stdin, answered on stdout.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "engine/di/Registry.h"
 #include "engine/log/Log.h"
+#include "game/app/AutomationMode.h"
 #include "game/app/DataFolder.h"
 #include "game/app/Game.h"
 #include "game/app/Headless.h"
@@ -32,8 +35,11 @@ int main(int argc, char** argv) {
   CLI::App app{"Heartline, a character-dating game"};
   GameOptions options{.contentDir = HEARTLINE_DEFAULT_CONTENT_DIR};
   bool headless = false;
+  bool automation = false;
   bool listServices = false;
   app.add_flag("--headless", headless, "run the boot on a manual clock without a window, then quit");
+  app.add_flag("--automation", automation, "drive the game by JSON lines on stdin, one answer a line on stdout")
+      ->excludes("--headless");
   app.add_option("--server", options.serverUrl, "the game server's address; none: run heartline-server in-process");
   app.add_option("--data-dir", options.dataDir, "the player's data folder (default $XDG_DATA_HOME/heartline)");
   app.add_option("--content", options.contentDir, "folder of the authored content")->check(CLI::ExistingDirectory);
@@ -43,6 +49,11 @@ int main(int argc, char** argv) {
   try {
     if (listServices) return ListServices(options.contentDir);
     if (options.dataDir.empty()) options.dataDir = DefaultDataFolder();
+    if (automation) {
+      Game game(options);
+      game.Start();
+      return AutomationMode(game).Run(std::cin, std::cout);
+    }
     // The window comes with the screens; until then every run is headless.
     if (!headless) engine::Log::Info("heartline: no window yet, running headless");
     Game game(options);
