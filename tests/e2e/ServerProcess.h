@@ -9,9 +9,9 @@
 //
 // Its log goes to the test's stderr.
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "tests/support/ChildProcess.h"
 
 class ServerProcess {
  public:
@@ -32,8 +32,7 @@ class ServerProcess {
   int Port() const { return _port; }
 
  private:
-  pid_t _pid = -1;
-  int _stdout = -1;  // read end of the pipe on its stdout
+  ChildProcess _process;
   std::string _baseUrl;
   int _port = 0;
 };
