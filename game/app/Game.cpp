@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/audio/SilentAudioPlayer.h"
 #include "engine/log/Log.h"
 #include "game/app/BootLog.h"
 #include "game/bank/RemoteShopLoader.h"
@@ -34,17 +35,21 @@ Game::Game(const GameOptions& options)
       _server(options.serverUrl.empty() ? StartServer(options) : nullptr),
       _address{_server ? _server->BaseUrl() : options.serverUrl},
       _preferences(MadeFolder(options.dataDir) / "Preferences.json"),
-      _sdk(_http, _preferences, _address.baseUrl) {
+      _sdk(_http, _preferences, _address.baseUrl),
+      _audio(options.audio ? options.audio : std::make_shared<engine::SilentAudioPlayer>()),
+      _browser(options.browser ? options.browser : std::make_shared<engine::RecordingBrowserOpener>()) {
   // A run starts from an empty record, as a new process does; the server's copy replaces it.
   UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
   _loop.SetErrorHandler([](const std::string& message) { engine::Log::Error(message); });
-  _http.SetInstantDelivery(true);
+  _http.SetInstantDelivery(options.instantNetwork);
 
   _registry.BindExternal(_registry);
   _registry.BindExternal<engine::FrameLoop>(_loop);
   _registry.BindExternal(_http);
   _registry.BindExternal(_preferences);
   _registry.BindExternal(_sdk);
+  _registry.BindExternal<engine::AudioPlayer>(*_audio);
+  _registry.BindExternal<engine::BrowserOpener>(*_browser);
   _registry.BindExternal<SceneLoader>(_scenes);
   _registry.Bind(_address);
   ComposeGame(_registry, options.contentDir);

@@ -9,19 +9,21 @@
 //   game.AdvanceUntil([&] { return ready; }, 120.0);
 //   game.Quit();
 //
-// The clock is manual and the network instant in game time: time moves only through Advance and
-// AdvanceUntil, in frames of 1/60 s (the window's real clock comes with the window). The save
-// record and the server clock are process-wide, so one Game runs at a time.
+// The clock is manual: time moves only through Advance and AdvanceUntil, in frames of 1/60 s (the
+// window advances it by the real time each frame took). By default the network is instant in game
+// time. The save record and the server clock are process-wide, so one Game runs at a time.
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/bus/Bus.h"
 #include "engine/data/Preferences.h"
 #include "engine/di/Registry.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/BrowserOpener.h"
 #include "engine/platform/KestroSdk.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +38,13 @@ struct GameOptions {
   std::filesystem::path contentDir{};  // the authored content
   std::filesystem::path dataDir{};     // the player's data folder; made when missing
   std::string serverUrl{};             // the game server; empty: run heartline-server in-process
+  // What a window brings; left empty, the headless stand-ins: a silent player that records what
+  // was played and a browser that records the pages it was asked to open.
+  std::shared_ptr<engine::AudioPlayer> audio{};
+  std::shared_ptr<engine::BrowserOpener> browser{};
+  // Network answers arrive within the frame that awaits them (game time stands still for them);
+  // off in the window, where they arrive when they arrive.
+  bool instantNetwork = true;
 };
 
 class Game {
@@ -88,6 +97,8 @@ class Game {
   engine::HttpClient _http{_loop};
   engine::Preferences _preferences;
   engine::KestroSdk _sdk;
+  std::shared_ptr<engine::AudioPlayer> _audio;
+  std::shared_ptr<engine::BrowserOpener> _browser;
   std::unique_ptr<engine::Canvas> _canvas;  // outlives the screens attached to it
   engine::Registry _registry;
   Scenes _scenes{_registry};

@@ -1,0 +1,35 @@
+#include "game/screens/Style.h"
+
+#include <utility>
+
+namespace style {
+
+engine::Image& AddPanel(engine::Node& parent, std::string name, engine::Color color) {
+  auto& panel = parent.AddChild<engine::Image>(std::move(name));
+  panel.color = color;
+  panel.cornerRadius = PanelRadius;
+  panel.raycastTarget = true;
+  return panel;
+}
+
+engine::Text& AddLabel(engine::Node& parent, std::string name, float fontSize, engine::Color color) {
+  auto& label = parent.AddChild<engine::Text>(std::move(name));
+  label.Stretch();
+  label.fontSize = fontSize;
+  label.color = color;
+  label.align = engine::TextAlign::Center;
+  return label;
+}
+
+ButtonScalable& AddButton(engine::Node& parent, std::string name, engine::Bus& bus, engine::FrameLoop& loop,
+                          engine::Color color) {
+  auto& button = parent.AddChild<ButtonScalable>(std::move(name), bus, loop);
+  auto& background = button.AddChild<engine::Image>("background");
+  background.Stretch();
+  background.color = color;
+  background.cornerRadius = ButtonRadius;
+  background.raycastTarget = false;  // the button itself takes the taps
+  return button;
+}
+
+}  // namespace style
