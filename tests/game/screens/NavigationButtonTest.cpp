@@ -13,6 +13,7 @@
 #include "engine/ui/Pointer.h"
 #include "game/screens/BackToMainScreenButton.h"
 #include "game/screens/ButtonScalable.h"
+#include "game/screens/PanelOpener.h"
 #include "game/startup/StartupMessages.h"
 
 namespace {
@@ -150,6 +151,22 @@ TEST_F(ButtonScalableTest, DestroyedMidAnimationItsTweenStops) {
   loop.Advance(0.3);
   EXPECT_FALSE(loop.Busy());
   bus.Publish(ApplicationFocusMessage{true});  // no listener left behind
+}
+
+TEST(PanelOpenerTest, EachCallFlipsTheOpenSwitchOfThePanelsAnimator) {
+  engine::Node panel("panel");
+  engine::Animator animator;
+  PanelOpener opener;
+  opener.OpenPanel();  // neither panel nor animator yet: nothing to open
+  opener.Panel = &panel;
+  opener.OpenPanel();  // a panel without an animator
+  EXPECT_FALSE(animator.GetBool("Open"));
+
+  opener.panelAnimator = &animator;
+  opener.OpenPanel();
+  EXPECT_TRUE(animator.GetBool("Open"));
+  opener.OpenPanel();
+  EXPECT_FALSE(animator.GetBool("Open"));
 }
 
 }  // namespace
