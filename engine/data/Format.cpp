@@ -51,14 +51,14 @@ std::string ZeroPadded(Int value, int digits) {
   bool negative = false;
   if constexpr (std::is_signed_v<Int>) negative = value < 0;
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  return (negative ? "-" : "") + fmt::format("{:0{}}", magnitude, std::max(digits, 1));
+  return fmt::format("{}{:0{}}", negative ? "-" : "", magnitude, std::max(digits, 1));
 }
 
 // Integers stay exact however large; floats round to nearest, ties to even.
 template <class Number>
 std::string FixedText(Number value, int decimals) {
   if constexpr (std::is_integral_v<Number>) {
-    return fmt::format("{}", value) + (decimals > 0 ? "." + std::string(decimals, '0') : "");
+    return decimals > 0 ? fmt::format("{}.{:0<{}}", value, "", decimals) : fmt::format("{}", value);
   } else {
     return fmt::format("{:.{}f}", value, decimals);
   }
