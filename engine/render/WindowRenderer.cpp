@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "engine/log/Log.h"
@@ -11,6 +12,16 @@
 
 namespace engine {
 namespace {
+
+// SDL falls back to its offscreen driver when no display answers. Such a window shows nothing, so
+// it counts as none unless that driver was asked for by name (as tests do through SDL_VIDEODRIVER).
+bool FellBackToNoDisplay() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current ? current : "";
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return (driver == "offscreen" || driver == "dummy") &&
+         (!requested || std::string_view(requested).find(driver) == std::string_view::npos);
+}
 
 RendererPtr CreateRenderer(SDL_Window* window) {
   RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -24,6 +35,11 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Open(RenderAssets assets, const 
                                                      int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Window not opened: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (FellBackToNoDisplay()) {
+    Log::Error("Window not opened: no display");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -1,10 +1,19 @@
 #include "game/app/AutomationMode.h"
 
+#include <stdexcept>
+
 #include "engine/automation/AutomationDriver.h"
 #include "engine/log/Log.h"
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageJson.h"
 #include "game/startup/ScreensListener.h"
+
+namespace {
+
+// The finger the automation swipes with; the driver's taps do not go through the detector.
+constexpr engine::PointerId SwipeFinger = 0;
+
+}  // namespace
 
 AutomationMode::AutomationMode(Game& game)
     : _game(game), _renderer(engine::RenderAssets{.contentDir = game.Options().contentDir}) {}
@@ -21,9 +30,15 @@ bool AutomationMode::Screenshot(const std::string& file) {
   return _renderer.Screenshot(file);
 }
 
-// The swipe detector comes with the rooms; until then a swipe is only logged.
 void AutomationMode::Swipe(std::string_view direction) {
-  engine::Log::Info("automation: swipe " + std::string(direction) + " (no swipe detector yet)");
+  const auto parsed = engine::ParseSwipeDirection(direction);
+  if (!parsed) throw std::invalid_argument("unknown swipe direction: " + std::string(direction));
+  // Across 40% of the canvas's width: well past the detector's minimum on either orientation.
+  const engine::Vec2 canvas = _game.Canvas().sizeDelta;
+  const engine::Vec2 travel = engine::SwipeDetector::Travel(*parsed, canvas.x * 0.4f);
+  const engine::Vec2 from = engine::Vec2{canvas.x / 2, canvas.y / 2} - travel * 0.5f;
+  _game.Swipes().Press(SwipeFinger, from);
+  _game.Swipes().Release(SwipeFinger, from + travel);
 }
 
 std::string AutomationMode::SaveJson() { return ToJsonText(*UserStaticStorage::_userStorage); }

@@ -25,11 +25,14 @@ class AutomationMode : public engine::AutomationHost {
   engine::ManualFrameLoop& Loop() override { return _game.Loop(); }
   engine::Node& Root() override { return _game.Canvas(); }
   bool Screenshot(const std::string& file) override;
+  // A finger dragged across the middle of the canvas, through the swipe detector; throws
+  // std::invalid_argument for a direction other than "Left" or "Right".
   void Swipe(std::string_view direction) override;
   std::string SaveJson() override;
   void Focus(bool focused) override;
   void Pause(bool paused) override;
   void Quit() override;
+
 
  private:
   Game& _game;

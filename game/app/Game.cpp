@@ -6,17 +6,21 @@
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/log/Log.h"
 #include "game/app/BootLog.h"
+#include "game/app/ScreenTemplates.h"
 #include "game/bank/RemoteShopLoader.h"
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageLoader.h"
+#include "game/screens/AudioController.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/startup/Composition.h"
 #include "game/startup/DataTimeLoader.h"
 #include "game/startup/GameSettings.h"
 #include "game/startup/InternetConnectionChecker.h"
+#include "game/startup/InternetConnectionPopup.h"
 #include "game/startup/KestroAndroidSDKInitializer.h"
 #include "game/startup/LoadCanvas.h"
 #include "game/startup/PreLoader.h"
+#include "game/startup/PrivacyPoliticsPopup.h"
 #include "game/startup/ScreensListener.h"
 #include "server/Server.h"
 
@@ -50,9 +54,12 @@ Game::Game(const GameOptions& options)
   _registry.BindExternal(_sdk);
   _registry.BindExternal<engine::AudioPlayer>(*_audio);
   _registry.BindExternal<engine::BrowserOpener>(*_browser);
+  _registry.BindExternal(_swipes);
   _registry.BindExternal<SceneLoader>(_scenes);
   _registry.Bind(_address);
   ComposeGame(_registry, options.contentDir);
+  // The boot views speak the default language until the save, read at loading, names the player's.
+  LocalizationProvider::ParseLocalizations();
   _canvas = std::make_unique<engine::Canvas>(
       "Canvas", Get<GameSettings>().orientationType == OrientationType::Horizontal ? engine::kLandscapeCanvas
                                                                                     : engine::kPortraitCanvas);
@@ -75,20 +82,43 @@ std::unique_ptr<server::Server> Game::StartServer(const GameOptions& options) {
   return server;
 }
 
-// Everything is made (and injected) before anything starts, as a scene's objects are.
+// Everything is made (and injected) before anything starts, as a scene's objects are. The views
+// stack in the order they are made: the loading view, the sign-in overlay, the no-connection popup.
 void Game::CreateFirstScene() {
-  _registry.Bind(_registry.Create<LoadCanvas>());
+  LoadCanvas& loadCanvas = _registry.Bind(_registry.Create<LoadCanvas>());
+  _registry.Inject(*loadCanvas.PrivacyPopup(), &PrivacyPoliticsPopup::Construct);
   _registry.Bind(_registry.Create<ScreensListener>());
+  AudioController& audio = _registry.Bind(std::make_unique<AudioController>(
+      Bus(), Get<engine::AudioPlayer>(), ReadAudioControllerSounds(_options.contentDir)));
+  _registry.Inject(audio, &AudioController::Construct);
   _registry.Bind(_registry.Create<DataTimeLoader>());
   _registry.Bind(_registry.Create<InternetConnectionChecker>());
   _registry.Bind(_registry.Create<KestroAndroidSDKInitializer>());
   _registry.Bind(_registry.Create<UserStorageLoader>());
   _registry.Bind(_registry.Create<RemoteShopLoader>());
+  // The checker probes from the start, long before the other screens are made.
+  ScreenTemplates& screens = _registry.Add<ScreenTemplates>();
+  screens.Make<InternetConnectionPopup>(_registry);
   PreLoader& preLoader = _registry.Bind(_registry.Create<PreLoader>());
   _registry.Inject(preLoader, &PreLoader::Construct);
+  preLoader.screens = screens.GameScreens();
+  preLoader.screensCreated = [this, &screens] {
+    screens.Start();
+    KeepBootLayersOnTop();
+  };
+}
+
+// The screens made at loading went on top of the canvas; the boot's own views go back above them.
+void Game::KeepBootLayersOnTop() {
+  engine::Node* layers[] = {Get<LoadCanvas>().Root(), &Get<KestroAndroidSDKInitializer>().content,
+                            &Get<ScreenTemplates>().Find(ScreenId::InternetConnection)->content};
+  for (engine::Node* layer : layers) {
+    if (layer) layer->SetAsLastSibling();
+  }
 }
 
 void Game::Start() {
+  Get<ScreenTemplates>().Start();
   Get<DataTimeLoader>().Start();
   Get<KestroAndroidSDKInitializer>().Start();
   Get<RemoteShopLoader>().Start();

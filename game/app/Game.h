@@ -25,6 +25,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/BrowserOpener.h"
 #include "engine/platform/KestroSdk.h"
+#include "engine/platform/SwipeDetector.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/Scenes.h"
@@ -84,10 +85,13 @@ class Game {
   const GameOptions& Options() const { return _options; }
   // The UI canvas the screens attach to, sized for the build's orientation.
   engine::Canvas& Canvas() { return *_canvas; }
+  // Where the window's and the automation's drags become swipes; views take it by injection.
+  engine::SwipeDetector& Swipes() { return _swipes; }
 
  private:
   static std::unique_ptr<server::Server> StartServer(const GameOptions& options);
   void CreateFirstScene();
+  void KeepBootLayersOnTop();
 
   GameOptions _options;
   std::unique_ptr<server::Server> _server;  // stops last, after everything that talks to it
@@ -100,6 +104,7 @@ class Game {
   std::shared_ptr<engine::AudioPlayer> _audio;
   std::shared_ptr<engine::BrowserOpener> _browser;
   std::unique_ptr<engine::Canvas> _canvas;  // outlives the screens attached to it
+  engine::SwipeDetector _swipes;
   engine::Registry _registry;
   Scenes _scenes{_registry};
   bool _quitting = false;

@@ -1,12 +1,13 @@
-// The heartline executable. Until the window arrives every run is headless: the boot on the
-// manual clock against the game server, logged to stderr, ending in one summary line; or, with
-// --automation, the game driven by JSON lines on stdin, answered on stdout.
+// The heartline executable: the game in a window; with --automation, the game driven by JSON
+// lines on stdin, answered on stdout; with --headless, a boot check without a window (the boot on
+// the manual clock, logged to stderr, ending in one summary line).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "engine/di/Registry.h"
@@ -15,6 +16,7 @@
 #include "game/app/DataFolder.h"
 #include "game/app/Game.h"
 #include "game/app/Headless.h"
+#include "game/app/WindowMode.h"
 #include "game/startup/Composition.h"
 
 namespace {
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool automation = false;
   bool listServices = false;
-  app.add_flag("--headless", headless, "run the boot on a manual clock without a window, then quit");
+  app.add_flag("--headless", headless, "check the boot on a manual clock without a window, then quit");
   app.add_flag("--automation", automation, "drive the game by JSON lines on stdin, one answer a line on stdout")
       ->excludes("--headless");
   app.add_option("--server", options.serverUrl, "the game server's address; none: run heartline-server in-process");
@@ -54,10 +56,20 @@ int main(int argc, char** argv) {
       game.Start();
       return AutomationMode(game).Run(std::cin, std::cout);
     }
-    // The window comes with the screens; until then every run is headless.
-    if (!headless) engine::Log::Info("heartline: no window yet, running headless");
-    Game game(options);
-    return RunHeadless(game);
+    if (headless) {
+      Game game(options);
+      return RunHeadless(game);
+    }
+    Game game(WindowMode::WithDevices(options));
+    const std::unique_ptr<WindowMode> window = WindowMode::Open(game);
+    if (!window) {
+      std::fprintf(stderr,
+                   "heartline: no display: the game window could not be opened (see the error above); "
+                   "--automation and --headless run without one\n");
+      return NoWindowExitCode;
+    }
+    game.Start();
+    return window->Run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "heartline: %s\n", error.what());
     return 1;

@@ -3,6 +3,7 @@
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UserData.h"
+#include "game/screens/AudioDataProvider.h"
 #include "game/startup/LoadedDataProvider.h"
 
 // The full order, each service added here at its place as its subsystem arrives (after the
@@ -14,6 +15,7 @@
 void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Add<UserData>();
   registry.Add<ResourceManager>();
+  registry.Add<AudioDataProvider>();
   registry.Add<LoadedDataProvider>();
   registry.Add<ResourceDataProvider>();
 }

@@ -6,12 +6,24 @@
 
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticEventMessage.h"
+#include "game/screens/Style.h"
 #include "game/startup/KestroTokenParser.h"
 #include "game/startup/StartupMessages.h"
 
 namespace {
 
 constexpr std::string_view SandboxEnvironment = "SANDBOX";
+constexpr float kDisabledAlpha = 0.5f;
+
+// The overlay's root, over the whole canvas, its background covering what lies beneath.
+engine::Node& AddOverlay(engine::Canvas& canvas) {
+  auto& overlay = canvas.AddChild("SignIn");
+  overlay.Stretch();
+  auto& background = overlay.AddChild<engine::Image>("background");
+  background.Stretch();
+  background.color = style::Dim;
+  return overlay;
+}
 
 void LogException(const std::exception& e) {
   engine::Log::Error("GameHandshake Exception");
@@ -21,14 +33,28 @@ void LogException(const std::exception& e) {
 }  // namespace
 
 KestroAndroidSDKInitializer::KestroAndroidSDKInitializer(engine::Bus& bus, engine::FrameLoop& loop,
-                                                         engine::KestroSdk& sdk)
-    : _bus(bus), _loop(loop), _sdk(sdk) {
+                                                         engine::KestroSdk& sdk, engine::Canvas& canvas)
+    : content(AddOverlay(canvas)),
+      panel(style::AddPanel(content, "panel")),
+      repeatLogInButton(style::AddButton(panel, "repeatLogInButton", bus, loop)),
+      _bus(bus),
+      _loop(loop),
+      _sdk(sdk),
+      _title(panel, "title", style::TitleFont, "SignIn.Title"),
+      _message(panel, "message", style::BodyFont, "SignIn.Message", style::Mist),
+      _repeatLabel(repeatLogInButton, "label", style::ButtonFont, "SignIn.RepeatButton"),
+      _repeatClick(repeatLogInButton.onClick.Add([this] { RepeatLogInClick(); })) {
+  panel.Place({0.5f, 0.5f}, {0, 0}, {900, 600});
+  _title.text.Place({0.5f, 0}, {0, 60}, {820, 100});
+  _message.text.Place({0.5f, 0}, {0, 180}, {820, 180});
+  repeatLogInButton.Place({0.5f, 1}, {0, -60}, {640, 130});
+  repeatLogInButton.active = false;
   _sdk.SetSignInCallback([this](bool wasSuccess) { LoginResultCallback(wasSuccess); });
 }
 
 void KestroAndroidSDKInitializer::Start() {
   PublishLoadingStep(2);
-  StartTimer(durationActivateLogInButton, [this] { repeatLogInButton.visible = true; });
+  StartTimer(durationActivateLogInButton, [this] { repeatLogInButton.active = true; });
   _sdk.Start();
 }
 
@@ -38,10 +64,16 @@ void KestroAndroidSDKInitializer::StartTimer(float duration, std::function<void(
 }
 
 void KestroAndroidSDKInitializer::RepeatLogInClick() {
-  if (!repeatLogInButton.visible || !repeatLogInButton.interactable) return;  // a disabled button takes no click
-  repeatLogInButton.interactable = false;
-  StartTimer(durationActivateInteractible, [this] { repeatLogInButton.interactable = true; });
+  if (!repeatLogInButton.active || !repeatLogInButton.interactable) return;  // a disabled button takes no click
+  SetRepeatInteractable(false);
+  StartTimer(durationActivateInteractible, [this] { SetRepeatInteractable(true); });
   _sdk.OpenSignInPage();
+}
+
+// A disabled button looks faded.
+void KestroAndroidSDKInitializer::SetRepeatInteractable(bool interactable) {
+  repeatLogInButton.interactable = interactable;
+  repeatLogInButton.alpha = interactable ? 1.0f : kDisabledAlpha;
 }
 
 void KestroAndroidSDKInitializer::LoginResultCallback(bool wasSuccess) {
@@ -52,7 +84,7 @@ void KestroAndroidSDKInitializer::LoginResultCallback(bool wasSuccess) {
   LogUserFacts();
   SendGameHandshake();
   PublishLoadingStep(3);
-  contentVisible = false;
+  content.active = false;
 }
 
 void KestroAndroidSDKInitializer::LogUserFacts() {

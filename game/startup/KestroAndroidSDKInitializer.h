@@ -3,6 +3,11 @@
 // for the game handshake and publishes the game server's answer as HandshakeRequest (the save
 // loader reads the token from it). The sign-in overlay stays until a sign-in succeeds; 60 seconds
 // after start a button lets the player open the sign-in page again.
+//
+//   SignIn                  the overlay (`content`), over the whole canvas
+//     background            dims and covers what lies beneath
+//     panel/title, panel/message
+//     panel/repeatLogInButton
 
 #include <functional>
 
@@ -10,17 +15,17 @@
 #include "engine/platform/KestroSdk.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/TimerHandle.h"
-
-// What the repeat-sign-in button shows; its view binds to it.
-struct RepeatButtonState {
-  bool visible = false;
-  bool interactable = true;
-};
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/screens/ButtonScalable.h"
+#include "game/startup/LocalizedLabel.h"
 
 class KestroAndroidSDKInitializer {
  public:
-  // Registers the sign-in callback; nothing starts before Start().
-  KestroAndroidSDKInitializer(engine::Bus& bus, engine::FrameLoop& loop, engine::KestroSdk& sdk);
+  // Puts the overlay onto `canvas` (the repeat button hidden) and registers the sign-in callback;
+  // nothing starts before Start().
+  KestroAndroidSDKInitializer(engine::Bus& bus, engine::FrameLoop& loop, engine::KestroSdk& sdk,
+                              engine::Canvas& canvas);
   KestroAndroidSDKInitializer(const KestroAndroidSDKInitializer&) = delete;
   KestroAndroidSDKInitializer& operator=(const KestroAndroidSDKInitializer&) = delete;
 
@@ -36,17 +41,23 @@ class KestroAndroidSDKInitializer {
   void SendGameHandshake();
   void Callback_GameHandshake(const engine::KestroHandshakeRawResult& rawResult);
 
-  bool contentVisible = true;  // the sign-in overlay
-  RepeatButtonState repeatLogInButton;
+  engine::Node& content;  // the sign-in overlay
+  engine::Image& panel;
+  ButtonScalable& repeatLogInButton;
   float durationActivateLogInButton = 60;
   float durationActivateInteractible = 30;
 
  private:
+  void SetRepeatInteractable(bool interactable);
   void LogUserFacts();
   void PublishLoadingStep(int step);
 
   engine::Bus& _bus;
   engine::FrameLoop& _loop;
   engine::KestroSdk& _sdk;
+  LocalizedLabel _title;
+  LocalizedLabel _message;
+  LocalizedLabel _repeatLabel;
+  engine::Subscription _repeatClick;
   engine::TimerHandle _timer;
 };

@@ -1,37 +1,49 @@
 #pragma once
-// The loading screen's bar: fills toward each LoadGameProgressMessage's value over its duration,
-// from wherever it stands, and goes away when the game proper begins. Its view comes with the
-// screens; until then the bar's value and text are plain state.
+// The loading screen: the game's picture and logo, a title and the bar that fills toward each
+// LoadGameProgressMessage's value over its duration, from wherever it stands. It covers whatever
+// lies beneath it and carries the privacy popup. When the game proper begins
+// (LoadMainSceneMessage) it goes away, nodes, popup and all.
+//
+//   LoadCanvas                      the root, over the whole canvas
+//     background, logo, title, hint
+//     progressSlider                0..1
+//     progressText                  "N%"
+//     PrivacyPoliticsPopup          see PrivacyPoliticsPopup.h
 
-#include <string>
+#include <memory>
 
 #include "engine/bus/Bus.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/Canvas.h"
+#include "game/startup/PrivacyPoliticsPopup.h"
 #include "game/startup/StartupMessages.h"
 
 class LoadCanvas {
  public:
-  // Starts at 0 and "0%"; it survives the change of scene until LoadMainSceneMessage.
-  LoadCanvas(engine::Bus& bus, engine::FrameLoop& loop);
+  // The view goes onto `canvas` at once, the bar at 0 and "0%". It lives on through the change
+  // of scene until LoadMainSceneMessage.
+  LoadCanvas(engine::Canvas& canvas, engine::Bus& bus, engine::FrameLoop& loop);
   LoadCanvas(const LoadCanvas&) = delete;
   LoadCanvas& operator=(const LoadCanvas&) = delete;
+  ~LoadCanvas();
 
-  float ProgressValue() const { return progressValue; }      // the bar, 0 to 1
-  const std::string& ProgressText() const { return progressText; }  // "N%"
-  bool IsDestroyed() const { return _destroyed; }
+  bool IsDestroyed() const { return _view == nullptr; }
+  // The view's root and its popup; nullptr once destroyed.
+  engine::Node* Root() const;
+  PrivacyPoliticsPopup* PrivacyPopup() const;
 
  private:
+  struct View;
+
   void OnProgress(const LoadGameProgressMessage& message);
   engine::Routine Fill(float start, float duration);
   void Show(float value);
   void Destroy();
 
   engine::FrameLoop& _loop;
-  float progressValue = 0.0f;
-  std::string progressText;
+  std::unique_ptr<View> _view;
   float _targetValue = 0.0f;
-  bool _destroyed = false;
   engine::DisposableBag _subscriptions;
   engine::RoutineHandle _fill;
 };

@@ -34,9 +34,11 @@ std::vector<engine::Sprite> Backgrounds(const NpcSettings& character) {
 PreLoader::PreLoader(engine::Bus& bus, engine::FrameLoop& loop, SceneLoader& sceneLoader)
     : _bus(bus), _loop(loop), _sceneLoader(sceneLoader) {}
 
-void PreLoader::Construct(engine::Registry& diContainer, const std::vector<NpcSettings>& npcSettings) {
+void PreLoader::Construct(engine::Registry& diContainer, const std::vector<NpcSettings>& npcSettings,
+                          AudioDataProvider& audioDataProvider) {
   _diContainer = &diContainer;
   _npcSettings = &npcSettings;
+  _audioDataProvider = &audioDataProvider;
   _subscriptions += _bus.Subscribe<DateTimeLoaderMessage>(
       [](const DateTimeLoaderMessage& m) { return m.isSucces; },
       [this](const DateTimeLoaderMessage&) { isTimeZoneLoaded = true; });
@@ -63,7 +65,7 @@ engine::Routine PreLoader::LoadingRoutine() {
   _bus.Publish(LoadGameProgressMessage{.value = 0.9f, .duration = 30.0f});
 
   LocalizationProvider::Initialize(_bus);
-  // The sound settings initialise here, with their service.
+  _audioDataProvider->Initialize();
   co_await engine::WaitSeconds(0.5);
   _bus.Publish(LoadSavesReques{});  // every handler has read its saved state when this returns
   LoadScreens();
@@ -96,6 +98,7 @@ void PreLoader::PublishFirstCharacterContent() {
 
 void PreLoader::LoadScreens() {
   for (const ScreenTemplate& screen : screens) screen(*_diContainer);
+  if (screensCreated) screensCreated();
   engine::Log::Info("LoadScreens ended");
 }
 

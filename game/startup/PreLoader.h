@@ -12,6 +12,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
 #include "game/characters/NpcSettings.h"
+#include "game/screens/AudioDataProvider.h"
 
 // How the loading routine reaches the scenes: the routine of loading one by name ends once the
 // scene has started.
@@ -30,14 +31,17 @@ class PreLoader {
   PreLoader(const PreLoader&) = delete;
   PreLoader& operator=(const PreLoader&) = delete;
 
-  // Takes the characters and listens for the three things loading waits for. A flag that is set
-  // stays set, also when its message came before the routine looks.
-  void Construct(engine::Registry& diContainer, const std::vector<NpcSettings>& npcSettings);
+  // Takes the characters and the sound switches (set up with the localisation), and listens for
+  // the three things loading waits for. A flag that is set stays set, also when its message came
+  // before the routine looks.
+  void Construct(engine::Registry& diContainer, const std::vector<NpcSettings>& npcSettings,
+                 AudioDataProvider& audioDataProvider);
 
   // Runs the loading routine; the game starts it once per process.
   void Start();
 
   std::vector<ScreenTemplate> screens;  // in creation order; filled as the screens arrive
+  std::function<void()> screensCreated;  // then, once: what the made screens need (their start)
 
   bool isSavedDataLoaded = false;
   bool isShopItemsLoaded = false;
@@ -55,6 +59,7 @@ class PreLoader {
   SceneLoader& _sceneLoader;
   engine::Registry* _diContainer = nullptr;
   const std::vector<NpcSettings>* _npcSettings = nullptr;
+  AudioDataProvider* _audioDataProvider = nullptr;
   engine::DisposableBag _subscriptions;
   engine::RoutineHandle _loading;
 };

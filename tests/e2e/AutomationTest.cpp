@@ -2,55 +2,16 @@
 // out of its stdout, through boot, save, screenshot, a missing node and quit.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "tests/engine/data/TempDir.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/e2e/AutomationProcess.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-// Real seconds one answer may take: the first ones wait for the in-process server to start.
-constexpr auto AnswerLimit = std::chrono::seconds(120);
-
-// heartline --automation as a child process with pipes on its stdin and stdout; its log goes to
-// the test's stderr. Killed when the test ends before it exits.
-class AutomationProcess {
- public:
-  explicit AutomationProcess(const std::filesystem::path& dataDir)
-      : _process({HEARTLINE_EXE, "--automation", "--data-dir", dataDir.string(), "--content", HEARTLINE_CONTENT_DIR},
-                 {}, ChildProcess::Input::Pipe) {}
-
-  // Sends one command and parses its one-line answer; none when no answer came in time.
-  std::optional<Json> Send(const Json& command) {
-    if (!_process.WriteLine(command.dump())) return std::nullopt;
-    const auto answer = _process.ReadLine(ChildProcess::Clock::now() + AnswerLimit);
-    return answer ? std::optional(Json::parse(*answer)) : std::nullopt;
-  }
-
-  // The exit code once it has closed its stdout and exited; none when it is still running after
-  // the limit.
-  std::optional<int> ExitCode() {
-    const auto deadline = ChildProcess::Clock::now() + AnswerLimit;
-    while (_process.ReadLine(deadline)) {
-    }
-    return _process.Wait(deadline);
-  }
-
- private:
-  ChildProcess _process;
-};
-
-bool StartsWithPngSignature(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string head(8, '\0');
-  return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == "\x89PNG\r\n\x1a\n";
-}
 
 TEST(AutomationTest, TheExecutableBootsAnswersEachCommandOnItsOwnLineAndExitsCleanlyOnQuit) {
   engine::TempDir dir;
@@ -70,7 +31,7 @@ TEST(AutomationTest, TheExecutableBootsAnswersEachCommandOnItsOwnLineAndExitsCle
   const auto shot = game.Send({{"cmd", "screenshot"}, {"file", png.string()}});
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->value("ok", false), true) << shot->dump();
-  EXPECT_TRUE(StartsWithPngSignature(png));
+  EXPECT_TRUE(IsScreenshot(png, 1080, 1920));
 
   const auto missing = game.Send({{"cmd", "get"}, {"path", "Nope"}});
   ASSERT_TRUE(missing);

@@ -11,11 +11,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Text.h"
 #include "game/app/Headless.h"
 #include "game/core/ResourceType.h"
 #include "game/core/ResourcesSettings.h"
 #include "game/core/TypedStorage.h"
 #include "game/core/UserData.h"
+#include "game/core/UserStorageLoader.h"
 #include "game/startup/LoadCanvas.h"
 #include "game/startup/LoadedDataProvider.h"
 #include "game/startup/MainSceneLoader.h"
@@ -71,7 +73,9 @@ TEST(BootTest, ANewPlayerStopsAtThePrivacyPopup) {
   EXPECT_EQ(*harness.DownloadedSave(), UserStorage{});
   EXPECT_EQ(UserStaticStorage::_userStorage->resourcesValues, SeededWallet(harness.CurrentGame()));
   harness.Advance(1.0);
-  EXPECT_EQ(harness.CurrentGame().Get<LoadCanvas>().ProgressText(), "100%");
+  const engine::Text* progressText = harness.CurrentGame().Canvas().Find<engine::Text>("LoadCanvas/progressText");
+  ASSERT_NE(progressText, nullptr);
+  EXPECT_EQ(progressText->text, "100%");
   EXPECT_FALSE(harness.CurrentGame().Get<LoadCanvas>().IsDestroyed());
   EXPECT_TRUE(harness.Quit());
 }
@@ -112,9 +116,13 @@ TEST(BootTest, APlayerWhoAcceptedPrivacyGoesStraightIntoTheGame) {
   // The stored amount is kept, not re-seeded.
   EXPECT_EQ(harness.CurrentGame().Get<UserData>().Resources.Get(ResourceType::Crystals, false), 7);
   EXPECT_TRUE(harness.CurrentGame().Get<LoadCanvas>().IsDestroyed());
+  EXPECT_EQ(harness.CurrentGame().Canvas().Find("LoadCanvas"), nullptr);
+  const engine::Node* main = harness.CurrentGame().Canvas().Find("Main");
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->ActiveInHierarchy());
 }
 
-// The first run accepts the policy (one upload goes out), then changes the wallet during the pause
+// The first run accepts the policy (its uploads go out), then changes the wallet during the pause
 // between uploads: only the quit can get that change to the server.
 TEST(BootTest, ASecondRunIsTheSamePlayerAndReadsBackWhatTheFirstSaved) {
   GameHarness harness;
@@ -122,11 +130,12 @@ TEST(BootTest, ASecondRunIsTheSamePlayerAndReadsBackWhatTheFirstSaved) {
   ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
   const std::string player = harness.PlayerId();
   ASSERT_FALSE(player.empty());
-  EXPECT_EQ(harness.StoredSave(), std::nullopt);  // nothing to save yet: a new player's seed is silent
 
   AcceptPrivacy(first);
-  harness.Advance(1.0);
-  ASSERT_TRUE(harness.StoredSave());
+  ASSERT_TRUE(first.AdvanceUntil([&] { return !first.Get<UserStorageLoader>().HasPendingUploads(); }, 30.0));
+  const std::optional<UserStorage> accepted = harness.StoredSave();
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->intValues.at(kPrivacyKey), 1);
   first.Get<UserData>().Resources.Set(ResourceType::Money, true, 123);
   const UserStorage expected = *UserStaticStorage::_userStorage;
   const double quitAt = first.Loop().Time();

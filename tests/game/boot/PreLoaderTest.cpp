@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "engine/log/Log.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/core/CoreMessages.h"
+#include "game/core/UserStorage.h"
+#include "game/screens/AudioDataProvider.h"
 #include "game/startup/StartupMessages.h"
 #include "tests/game/support/MessageTrace.h"
 
@@ -56,7 +60,7 @@ class PreLoaderTest : public ::testing::Test {
   PreLoaderTest() {
     registry.BindExternal(registry);
     registry.Bind(std::vector<NpcSettings>{Character("Anna", 3, 2), Character("Bella", 2, 1)});
-    preLoader.Construct(registry, registry.Resolve<std::vector<NpcSettings>>());
+    preLoader.Construct(registry, registry.Resolve<std::vector<NpcSettings>>(), audioData);
   }
 
   void PublishTime(bool success) { bus.Publish(DateTimeLoaderMessage{.isSucces = success}); }
@@ -69,6 +73,7 @@ class PreLoaderTest : public ::testing::Test {
   engine::Registry registry;
   RecordingSceneLoader scenes;
   MessageTrace trace{bus};
+  AudioDataProvider audioData{bus};
   PreLoader preLoader{bus, loop, scenes};
 };
 
@@ -196,22 +201,42 @@ TEST_F(PreLoaderTest, WaitsForEachFlagWithoutTimeOut) {
   EXPECT_THAT(scenes.loaded, ElementsAre("Main"));
 }
 
-// Screens are made through the container after every service has read the save.
+// Screens are made through the container after every service has read the save; once all are
+// made, and before loading goes on, they are finished off together.
 TEST_F(PreLoaderTest, CreatesTheScreensInOrderAfterTheSaveIsRead) {
   std::vector<std::string> made;
   auto loaded = bus.Subscribe<LoadSavesReques>([&](const LoadSavesReques&) { made.push_back("LoadSavesReques"); });
+  auto progress = bus.Subscribe<LoadGameProgressMessage>([&](const LoadGameProgressMessage& m) {
+    if (m.value == 1.0f) made.push_back("progress 1");
+  });
   for (const char* name : {"Main", "Upgrades"}) {
     preLoader.screens.push_back([&made, name, this](engine::Registry& container) {
       EXPECT_EQ(&container, &registry);
       made.push_back(name);
     });
   }
+  preLoader.screensCreated = [&made] { made.push_back("created"); };
   PublishTime(true);
   PublishSave();
   PublishShop();
   preLoader.Start();
   loop.Advance(1.0);
-  EXPECT_THAT(made, ElementsAre("LoadSavesReques", "Main", "Upgrades"));
+  EXPECT_THAT(made, ElementsAre("LoadSavesReques", "Main", "Upgrades", "created", "progress 1"));
+}
+
+// The sound switches are in the save before any service reads it.
+TEST_F(PreLoaderTest, StoresTheSoundSwitchesBeforeTheSaveIsRead) {
+  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+  UserStaticStorage::_userStorage->intValues["_music_status_"] = 0;
+  std::map<std::string, int32_t> seen;
+  auto loaded = bus.Subscribe<LoadSavesReques>(
+      [&](const LoadSavesReques&) { seen = UserStaticStorage::_userStorage->intValues; });
+  PublishTime(true);
+  PublishSave();
+  PublishShop();
+  preLoader.Start();
+  loop.Advance(1.0);
+  EXPECT_EQ(seen, (std::map<std::string, int32_t>{{"_audio_status_", 1}, {"_music_status_", 0}}));
 }
 
 TEST(PreLoaderWithoutCharactersTest, StillLoadsTheMainScene) {
@@ -222,8 +247,9 @@ TEST(PreLoaderWithoutCharactersTest, StillLoadsTheMainScene) {
   RecordingSceneLoader scenes;
   MessageTrace trace{bus};
   const std::vector<NpcSettings> none;
+  AudioDataProvider audioData(bus);
   PreLoader preLoader(bus, loop, scenes);
-  preLoader.Construct(registry, none);
+  preLoader.Construct(registry, none, audioData);
 
   preLoader.Start();
   bus.Publish(DateTimeLoaderMessage{.isSucces = true});

@@ -12,6 +12,7 @@
 #include "engine/data/Preferences.h"
 #include "engine/log/MaskSecret.h"
 #include "engine/platform/KestroSdk.h"
+#include "engine/ui/Canvas.h"
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/startup/GameSettings.h"
@@ -63,7 +64,8 @@ class KestroAndroidSDKInitializerTest : public LinkTest {
 
  protected:
   engine::KestroSdk sdk{http, _preferences, server.BaseUrl()};
-  KestroAndroidSDKInitializer initializer{bus, loop, sdk};
+  engine::Canvas canvas;
+  KestroAndroidSDKInitializer initializer{bus, loop, sdk, canvas};
 };
 
 TEST_F(KestroAndroidSDKInitializerTest, SuccessfulSignInSendsOneHandshakeAndHidesTheOverlay) {
@@ -74,7 +76,7 @@ TEST_F(KestroAndroidSDKInitializerTest, SuccessfulSignInSendsOneHandshakeAndHide
   ASSERT_EQ(handshakes.size(), 1u);
   EXPECT_EQ(handshakes[0], R"({"token": "token-0123456789abcdef", "user_id": "u1"})");
   EXPECT_EQ(steps, (std::vector<int>{2, 3}));
-  EXPECT_FALSE(initializer.contentVisible);
+  EXPECT_FALSE(initializer.content.active);
   for (const char* line : {"grade: 2 (always 2 on sandbox)", "is test user: No (always No on sandbox)",
                            "language: English", "---", "GameHandshake Start",
                            "GameHandshake received response from Kestro server", "Response code from Game Server: 200",
@@ -88,14 +90,14 @@ TEST_F(KestroAndroidSDKInitializerTest, FailedSignInWaitsForTheRepeatButton) {
   initializer.Start();
   Settle();
   EXPECT_TRUE(log.Contains("Завершение LoginResultCallback"));
-  EXPECT_TRUE(initializer.contentVisible);
-  EXPECT_FALSE(initializer.repeatLogInButton.visible);
+  EXPECT_TRUE(initializer.content.active);
+  EXPECT_FALSE(initializer.repeatLogInButton.active);
   initializer.RepeatLogInClick();  // a hidden button takes no click
   Settle();
   EXPECT_EQ(SignIns(), 1);
 
   loop.Advance(60);
-  EXPECT_TRUE(initializer.repeatLogInButton.visible);
+  EXPECT_TRUE(initializer.repeatLogInButton.active);
   EXPECT_TRUE(initializer.repeatLogInButton.interactable);
 
   SignInSucceeds(true);
@@ -105,7 +107,7 @@ TEST_F(KestroAndroidSDKInitializerTest, FailedSignInWaitsForTheRepeatButton) {
   EXPECT_EQ(SignIns(), 2);
   EXPECT_EQ(HandshakeRequests(), 1);
   EXPECT_EQ(handshakes.size(), 1u);
-  EXPECT_FALSE(initializer.contentVisible);
+  EXPECT_FALSE(initializer.content.active);
   EXPECT_EQ(steps, (std::vector<int>{2, 3}));
 
   initializer.RepeatLogInClick();  // disabled for 30 seconds
@@ -124,7 +126,7 @@ TEST_F(KestroAndroidSDKInitializerTest, SecondTimerWhileOneIsPendingIsIgnored) {
   initializer.StartTimer(1, [&] { secondFired = true; });
   loop.Advance(60.1);
   EXPECT_FALSE(secondFired);
-  EXPECT_TRUE(initializer.repeatLogInButton.visible);  // the first timer stands
+  EXPECT_TRUE(initializer.repeatLogInButton.active);  // the first timer stands
 
   initializer.StartTimer(1, [&] { secondFired = true; });  // none pending now
   loop.Advance(1.1);

@@ -17,6 +17,7 @@
 #include "engine/platform/KestroSdk.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "engine/ui/Canvas.h"
 #include "game/bank/RemoteShopLoader.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/TypedStorage.h"
@@ -98,11 +99,12 @@ struct Device {
          const fs::path& preferencesFile)
       : preferences(preferencesFile),
         sdk(http, preferences, address.baseUrl),
-        initializer(bus, loop, sdk),
+        initializer(bus, loop, sdk, canvas),
         saves(bus, loop, http, address, settings) {}
 
   engine::Preferences preferences;
   engine::KestroSdk sdk;
+  engine::Canvas canvas;
   KestroAndroidSDKInitializer initializer;
   GameSettings settings = SaveSettings();
   UserStorageLoader saves;

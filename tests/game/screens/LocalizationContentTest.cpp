@@ -184,8 +184,9 @@ TEST_F(LoadingLocalizationTest, TheStoredLanguageIsCurrentWhenServicesReadTheSav
   engine::Registry registry;
   NoSceneLoader scenes;
   const std::vector<NpcSettings> none;
+  AudioDataProvider audioData(bus);
   PreLoader preLoader(bus, loop, scenes);
-  preLoader.Construct(registry, none);
+  preLoader.Construct(registry, none, audioData);
   std::string titleWhenSavesRead;
   const engine::Subscription reading = bus.Subscribe<LoadSavesReques>(
       [&](const LoadSavesReques&) { titleWhenSavesRead = LocalizationExtension::Localize("SettingsScreen.Title"); });
@@ -193,14 +194,16 @@ TEST_F(LoadingLocalizationTest, TheStoredLanguageIsCurrentWhenServicesReadTheSav
   preLoader.Start();
   bus.Publish(DateTimeLoaderMessage{.isSucces = true});
   loop.Advance(1.0);
-  StoreLanguage("Russian");  // the downloaded save is installed
+  StoreLanguage("Russian");  // the downloaded save is installed, a returning player's
+  UserStaticStorage::_userStorage->intValues["_audio_status_"] = 1;
+  UserStaticStorage::_userStorage->intValues["_music_status_"] = 1;
   bus.Publish(ServerDataLoadedRequest{});
   bus.Publish(ShopItemsLoadedRequest{});
   loop.Advance(1.0);
 
   EXPECT_EQ(titleWhenSavesRead, "Настройки");
   EXPECT_EQ(LocalizationProvider::Language(), GameLanguage::Russian);
-  EXPECT_EQ(storageRequests, 0);
+  EXPECT_EQ(storageRequests, 0);  // applying the stored language writes nothing
 }
 
 // The player's choice travels with the save: a new run on the same player starts in it.

@@ -12,6 +12,7 @@
 #include "game/core/ResourceType.h"
 #include "game/core/UserData.h"
 #include "game/characters/NpcSettings.h"
+#include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/startup/GameSettings.h"
 #include "game/startup/LoadedDataProvider.h"
@@ -36,6 +37,7 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<LocalizationSO>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
+      NameOf<AudioDataProvider>(),
       NameOf<LoadedDataProvider>(),
       NameOf<ResourceDataProvider>(),
   };
