@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/di/Registry.h"
+#include "game/rooms/MainScene.h"
 #include "game/startup/MainSceneLoader.h"
 #include "game/startup/PreLoader.h"
 
@@ -19,5 +20,6 @@ class Scenes final : public SceneLoader {
 
  private:
   engine::Registry& _registry;
+  std::unique_ptr<MainScene> _mainScene;
   std::unique_ptr<MainSceneLoader> _mainSceneLoader;
 };

@@ -1,15 +1,27 @@
 #include "game/app/ScreenTemplates.h"
 
+#include "game/characters/UpgradesScreen.h"
+#include "game/characters/view/CharacterSpeakingPopup.h"
+#include "game/dialogue/ChatScreen.h"
+#include "game/dialogue/DialogueScreen.h"
+#include "game/rooms/ChoiceGirlScreen.h"
 #include "game/screens/FaderScreen.h"
 #include "game/screens/LanguagesScreen.h"
-#include "game/screens/MainScreen.h"
+#include "game/screens/MainScreenAndroid.h"
 #include "game/screens/SettingsScreen.h"
+#include "game/tutorial/TutorialScreen.h"
 
 std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
   return {
-      Of<MainScreen>(),
+      Of<MainScreenAndroid>(),
+      Of<CharacterSpeakingPopup>(),  // the bubble by the character, under the other screens
+      Of<ChoiceGirlScreen>(),
+      Of<UpgradesScreen>(),
+      Of<ChatScreen>(),
+      Of<DialogueScreen>(),
       Of<SettingsScreen>(),
       Of<LanguagesScreen>(),
+      Of<TutorialScreen>(),  // over every screen a step points at
       Of<FaderScreen>(),
   };
 }

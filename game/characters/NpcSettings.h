@@ -1,28 +1,29 @@
 #pragma once
 // One authored character record (content/Characters/<file>.json); the array order is the
-// character order everywhere. So far it holds what the loading phase hands over: the content
-// items, their animated versions and the flat's room backgrounds. The portrait, the wardrobe and
-// the other upgrade groups join it with the character controller.
+// character order everywhere.
 
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonData.h"
 #include "engine/render/Sprite.h"
 #include "game/characters/AnimatedNpcContent.h"
+#include "game/characters/ClothItem.h"
+#include "game/characters/IUpgradeGroup.h"
 #include "game/characters/NpcContent.h"
-
-// One item of the flat upgrade group; buying the item at position i selects room background i.
-struct FlatUpgradeItem {
-  engine::Sprite background{};
-};
-
-struct FlatUpgrade {
-  std::vector<FlatUpgradeItem> upgrades{};
-};
+#include "game/characters/UpgradeGroup.h"
 
 struct NpcSettings {
-  std::string id{};                                 // unique; the key of every per-character save entry
-  std::vector<NpcContent> content{};                // in unlock order
+  std::string id{};  // unique; the key of every per-character save entry
+  engine::Sprite iconCharacter{};
+  std::vector<ClothItem> clothes{};                   // entry 0 is the default outfit
+  std::vector<NpcContent> content{};                  // in unlock order
   std::vector<AnimatedNpcContent> animatedContent{};  // the moving versions of video items
+  EducationUpgrade EducationUpgrades{};
   FlatUpgrade FlatUpgrades{};
+  BeautyUpgrade BeautyUpgrades{};
+  engine::SkeletonData skeleton{};  // the figure in the room (its own file): a skin per cloth skinName
+
+  // A new list on every call, always Beauty, Flat, Education; views into this record.
+  std::vector<const IUpgradeGroup*> Upgrades() const { return {&BeautyUpgrades, &FlatUpgrades, &EducationUpgrades}; }
 };

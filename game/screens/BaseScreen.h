@@ -50,13 +50,14 @@ class BaseScreen {
 
   // Closes this screen, then opens the main one.
   void ReturnToMain();
+  // What the screen does with a message for its own id; a screen that follows another one's
+  // messages as well hands those here too.
+  void OnChangeScreenMessage(const ChangeScreenMessage& message);
 
   engine::Bus& _bus;
   engine::FrameLoop& _loop;
   engine::DisposableBag _subscriptions;
 
  private:
-  void OnChangeScreenMessage(const ChangeScreenMessage& message);
-
   engine::TweenHandle _showAnimation;
 };

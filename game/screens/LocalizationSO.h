@@ -10,6 +10,7 @@
 struct TranslateClass {
   GameLanguage lang = GameLanguage::English;
   std::string file;  // path under the content folder
+  std::string text{};  // the file's whole text, read with the settings
 };
 
 struct LocalizationSO {

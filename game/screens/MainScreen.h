@@ -1,30 +1,39 @@
 #pragma once
-// The hub's frame (Main): for now only the room's background and the way to the settings. The
-// counters, the navigation row and the badges come with the real main screen; this one keeps
-// the place, the id and the opening when the game proper begins (LoadMainSceneMessage).
+// The hub (Main), drawn over the character's room (the rooms lie beneath every screen, so the hub
+// has no background of its own). This base keeps the wallet counters: it fills their three texts
+// from the wallet on every show and on each ResourceChanged.
 //
 //   Main
-//     background
-//     settingsButton/icon   opens Settings on top; Main stays shown beneath
+//     profileUIElements     the counters: dollarsButton, crystalsButton, energyCounter
 
 #include "engine/bus/Bus.h"
 #include "engine/time/FrameLoop.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
+#include "engine/ui/Text.h"
+#include "game/core/CoreMessages.h"
+#include "game/core/UserData.h"
 #include "game/screens/BaseScreen.h"
-#include "game/screens/ButtonScalable.h"
-#include "game/screens/EventButton.h"
+#include "game/screens/ProfileUIElement.h"
+#include "game/screens/ResourceCounters.h"
 
 class MainScreen : public BaseScreen {
  public:
   MainScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop);
 
-  // Also opens the screen when the game proper begins.
-  void Awake() override;
+  void Construct(UserData& userData);
 
-  engine::Image& background;
-  ButtonScalable& settingsButton;
+  void Start() override;
+
+  ProfileUIElement& profileUIElements;
+  engine::Text& dollarsText;
+  engine::Text& crystalsText;
+  engine::Text& energyText;
+
+ protected:
+  void OnShow() override;
+
+  UserData* _userData = nullptr;
 
  private:
-  ScreenMessageButton _openSettings;
+  ResourceCounters _counters{dollarsText, crystalsText, energyText};
 };

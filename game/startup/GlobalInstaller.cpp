@@ -1,10 +1,16 @@
 #include "game/startup/GlobalInstaller.h"
 
+#include <memory>
+
+#include "game/characters/NpcController.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UserData.h"
+#include "game/dialogue/DialogueContentViewTemplate.h"
+#include "game/dialogue/DialogueDataProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/startup/LoadedDataProvider.h"
+#include "game/tutorial/TutorialProvider.h"
 
 // The full order, each service added here at its place as its subsystem arrives (after the
 // DialogueContentView template binding): UserData, ResourceManager, RouletteDataProvider,
@@ -13,9 +19,13 @@
 // DialogueDataProvider, DailyRewardController, EventTimerRecoveryController, NpcController,
 // OffersController, AnalyticsController.
 void GlobalInstaller::InstallBindings(engine::Registry& registry) {
+  registry.Bind(std::make_unique<DialogueContentViewTemplate>(registry));
   registry.Add<UserData>();
   registry.Add<ResourceManager>();
   registry.Add<AudioDataProvider>();
+  registry.Add<TutorialProvider>();
   registry.Add<LoadedDataProvider>();
   registry.Add<ResourceDataProvider>();
+  registry.Add<DialogueDataProvider>();
+  registry.Add<NpcController>();
 }

@@ -14,6 +14,7 @@
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/startup/GameSettings.h"
+#include "game/tutorial/TutorialSettings.h"
 
 class SettingsInstaller {
  public:
@@ -24,13 +25,14 @@ class SettingsInstaller {
   void InstallBindings(engine::Registry& registry);
 
  private:
-  // The authored records, in declaration order. Still to come with their subsystems:
-  // rouletteSettings, dailyRewardSettings, bankSettings, animationSettings and tutorialSettings
-  // after gameSettings.
+  // The authored records, in declaration order. Still to come with their subsystems, between
+  // gameSettings and tutorialSettings: rouletteSettings, dailyRewardSettings, bankSettings,
+  // animationSettings.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
   LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
+  TutorialSettings tutorialSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

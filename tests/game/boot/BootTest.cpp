@@ -132,7 +132,9 @@ TEST(BootTest, ASecondRunIsTheSamePlayerAndReadsBackWhatTheFirstSaved) {
   ASSERT_FALSE(player.empty());
 
   AcceptPrivacy(first);
-  ASSERT_TRUE(first.AdvanceUntil([&] { return !first.Get<UserStorageLoader>().HasPendingUploads(); }, 30.0));
+  // Every first-start write queues an upload of its own, 5 s apart: the queue takes a while to drain.
+  ASSERT_TRUE(first.AdvanceUntil([&] { return !first.Get<UserStorageLoader>().HasPendingUploads(); },
+                                 GameHarness::BootLimit));
   const std::optional<UserStorage> accepted = harness.StoredSave();
   ASSERT_TRUE(accepted);
   EXPECT_EQ(accepted->intValues.at(kPrivacyKey), 1);
@@ -156,6 +158,9 @@ class ContentWithCharacter {
  public:
   ContentWithCharacter() {
     std::filesystem::copy(HEARTLINE_CONTENT_DIR, dir.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "Art/AnnaSkeleton.json")
+        << R"({"defaultSkin": "casual", "skins": {"casual": "Art/Casual.png"}, "animations": {}})";
+    std::ofstream(dir / "Art/A2Loop.json") << R"({"defaultSkin": "still", "startingAnimation": "loop", "skins": {"still": "Art/A2.png"}, "animations": {"loop": {"duration": 2, "loop": true}}})";
     std::ofstream(dir / "Characters/01_Anna.json") << R"({
       "id": "Anna",
       "content": [
@@ -164,8 +169,15 @@ class ContentWithCharacter {
         {"id": "Anna_2", "preview": "Art/A2p.png", "content": "Art/A2.png", "Type": "Video", "cost": 5,
          "costType": "Crystals", "reward": {"count": 0, "type": "Default"}}
       ],
-      "animatedContent": [{"id": "Anna_2", "content": "Art/A2.webm"}],
-      "FlatUpgrades": {"upgrades": [{"background": "Art/Room1.png"}]}
+      "animatedContent": [{"id": "Anna_2", "animation": "Art/A2Loop.json"}],
+      "iconCharacter": "Art/AnnaIcon.png",
+      "skeleton": "Art/AnnaSkeleton.json",
+      "clothes": [{"id": "Anna_cloth", "icon": "Art/Cloth.png", "price": 0, "resourceType": "Money",
+                   "skinName": "casual", "captionKey": "Wardrobe.Anna_cloth"}],
+      "BeautyUpgrades": {"id": "Anna_Beauty", "icon": "Art/Beauty.png", "upgrades": []},
+      "EducationUpgrades": {"id": "Anna_Education", "icon": "Art/Education.png", "upgrades": []},
+      "FlatUpgrades": {"id": "Anna_Flat", "icon": "Art/Flat.png", "upgrades": [
+        {"caption": "Anna.Sofa", "icon": "Art/Sofa.png", "price": 10, "background": "Art/Room1.png"}]}
     })";
   }
 

@@ -29,6 +29,7 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
 
 engine::Node& NodeAt(Game& game, std::string_view path) {
   engine::Node* node = game.Canvas().Find(path);
@@ -88,12 +89,8 @@ TEST(BootViewsTest, ANewPlayerSeesTheLoadingViewThenAcceptsThePrivacyPopupWithAT
   EXPECT_TRUE(harness.Trace().Contains("LoadMainSceneMessage"));
   EXPECT_EQ(game.Canvas().Find("LoadCanvas"), nullptr);
   EXPECT_EQ(UserStaticStorage::_userStorage->intValues.at("_privacy_policy_show_status_"), 1);
-  EXPECT_TRUE(Shown(game, "Main"));
-
-  // The settings open over the hub, which stays beneath them.
-  Tap(game, "Main/settingsButton");
-  EXPECT_TRUE(Shown(game, "Settings"));
-  EXPECT_TRUE(Shown(game, "Main"));
+  harness.Advance(0.5);
+  EXPECT_TRUE(Shown(game, "ChoiceGirl"));  // a new player's first run begins with the character choice
   EXPECT_TRUE(harness.Quit());
 }
 
@@ -117,11 +114,15 @@ TEST(BootViewsTest, TheScreensAreMadeHiddenBeneathTheBootViews) {
   EXPECT_THAT(CanvasChildren(game), ElementsAre("LoadCanvas", "SignIn", "InternetConnection"));
   ASSERT_TRUE(harness.WaitForLog("LoadScreens ended"));
 
-  EXPECT_THAT(CanvasChildren(game), ElementsAre("Main", "Settings", "Languages", "Fader", "LoadCanvas", "SignIn",
-                                                "InternetConnection"));
-  for (const char* screen : {"Main", "Settings", "Languages", "Fader", "InternetConnection"}) {
-    EXPECT_FALSE(Shown(game, screen)) << screen;
-  }
+  std::vector<std::string> screens = CanvasChildren(game);
+  ASSERT_GT(screens.size(), 3u);
+  const std::vector<std::string> bootLayers(screens.end() - 3, screens.end());
+  EXPECT_THAT(bootLayers, ElementsAre("LoadCanvas", "SignIn", "InternetConnection"));
+  screens.resize(screens.size() - 3);
+  EXPECT_THAT(screens, IsSupersetOf({"Main", "Settings", "Languages", "ChoiceGirl", "Upgrades", "Dialogue", "Chat",
+                                     "Tutorial", "Fader"}));
+  for (const std::string& screen : screens) EXPECT_FALSE(Shown(game, screen)) << screen;
+  EXPECT_FALSE(Shown(game, "InternetConnection"));
   EXPECT_EQ(engine::HitTest(game.Canvas(), {540, 960}), game.Canvas().Find("LoadCanvas/background"));
 }
 

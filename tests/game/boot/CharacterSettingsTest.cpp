@@ -29,18 +29,39 @@ const char* const kAnna = R"({
     {"id": "Anna_2", "preview": "Art/A2p.png", "content": "Art/A2.png", "Type": "Video", "cost": 5,
      "costType": "Money", "reward": {"count": 0, "type": "Default"}}
   ],
-  "animatedContent": [{"id": "Anna_2", "content": "Art/A2.webm"}],
-  "FlatUpgrades": {"upgrades": [{"background": "Art/Room1.png"}, {"background": "Art/Room2.png"}]}
+  "animatedContent": [{"id": "Anna_2", "animation": "Art/A2Loop.json"}],
+  "iconCharacter": "Art/AnnaIcon.png",
+  "skeleton": "Art/Skeleton.json",
+  "clothes": [{"id": "Anna_cloth", "icon": "Art/Cloth.png", "price": 0, "resourceType": "Money", "skinName": "casual",
+               "captionKey": "Wardrobe.Anna_cloth"}],
+  "BeautyUpgrades": {"id": "Anna_Beauty", "icon": "Art/Beauty.png", "upgrades": []},
+  "EducationUpgrades": {"id": "Anna_Education", "icon": "Art/Education.png", "upgrades": []},
+  "FlatUpgrades": {"id": "Anna_Flat", "icon": "Art/Flat.png", "upgrades": [
+    {"caption": "Anna.Sofa", "icon": "Art/Sofa.png", "price": 10, "background": "Art/Room1.png"},
+    {"caption": "Anna.Lamp", "icon": "Art/Lamp.png", "price": 20, "background": "Art/Room2.png"}]}
 })";
 
-const char* const kBella = R"({"id": "Bella", "content": [], "animatedContent": [], "FlatUpgrades": {"upgrades": []}})";
+const char* const kBella = R"({"id": "Bella", "iconCharacter": "Art/BellaIcon.png", "content": [],
+  "animatedContent": [],
+  "skeleton": "Art/Skeleton.json",
+  "clothes": [{"id": "Bella_cloth", "icon": "Art/Cloth.png", "price": 0, "resourceType": "Money", "skinName": "casual",
+               "captionKey": "Wardrobe.Bella_cloth"}],
+  "BeautyUpgrades": {"id": "Bella_Beauty", "icon": "Art/Beauty.png", "upgrades": []},
+  "EducationUpgrades": {"id": "Bella_Education", "icon": "Art/Education.png", "upgrades": []},
+  "FlatUpgrades": {"id": "Bella_Flat", "icon": "Art/Flat.png", "upgrades": []}})";
 
 // The shipped settings with characters of the test's own.
 class ContentDir {
  public:
   ContentDir() {
     fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Settings", dir.Path() / "Settings", fs::copy_options::recursive);
+    // the dialogue files the localisation record names
+    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Dialogue", dir.Path() / "Dialogue", fs::copy_options::recursive);
     fs::create_directories(dir.Path() / "Characters");
+    fs::create_directories(dir.Path() / "Art");
+    std::ofstream(dir.Path() / "Art" / "Skeleton.json")
+        << R"({"defaultSkin": "casual", "skins": {"casual": "Art/Casual.png"}, "animations": {}})";
+    std::ofstream(dir.Path() / "Art" / "A2Loop.json") << R"({"defaultSkin": "still", "startingAnimation": "loop", "skins": {"still": "Art/A2.png"}, "animations": {"loop": {"duration": 2, "loop": true}}})";
   }
 
   void Write(const std::string& name, const std::string& text) const {
@@ -80,7 +101,7 @@ TEST(CharacterSettingsTest, ReadsEveryFieldInFileNameOrder) {
   EXPECT_EQ(anna.content[0].reward.type, ResourceType::Money);
   ASSERT_EQ(anna.animatedContent.size(), 1u);
   EXPECT_EQ(anna.animatedContent[0].id, "Anna_2");
-  EXPECT_EQ(anna.animatedContent[0].content.path, "Art/A2.webm");
+  EXPECT_EQ(anna.animatedContent[0].content.path, "Art/A2.png");  // the loop's own picture
   ASSERT_EQ(anna.FlatUpgrades.upgrades.size(), 2u);
   EXPECT_EQ(anna.FlatUpgrades.upgrades[1].background.path, "Art/Room2.png");
 }

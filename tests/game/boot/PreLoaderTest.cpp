@@ -50,7 +50,9 @@ NpcSettings Character(std::string id, int items, int flats) {
     if (i % 2) character.animatedContent.push_back({.id = itemId, .content = {"Art/" + itemId + ".webm"}});
   }
   for (int i = 0; i < flats; ++i) {
-    character.FlatUpgrades.upgrades.push_back({.background = {"Art/" + id + "_room_" + std::to_string(i) + ".png"}});
+    FlatUpgradeItem flat;
+    flat.background = {"Art/" + id + "_room_" + std::to_string(i) + ".png"};
+    character.FlatUpgrades.upgrades.push_back(flat);
   }
   return character;
 }

@@ -115,8 +115,6 @@ TEST(ShippedArtTest, EveryPictureTheSettingsNameIsShipped) {
     std::vector<std::string> paths;
     CollectArtPaths(nlohmann::json::parse(std::ifstream(entry.path())), paths);
     for (const std::string& path : paths) {
-      // The character-choice pictures arrive with the characters.
-      if (path.starts_with("Art/Selector/")) continue;
       EXPECT_TRUE(fs::is_regular_file(kContent / path)) << entry.path().filename().string() << " names " << path;
       ++checked;
     }

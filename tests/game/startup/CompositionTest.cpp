@@ -11,11 +11,16 @@
 #include "game/core/ResourceManager.h"
 #include "game/core/ResourceType.h"
 #include "game/core/UserData.h"
+#include "game/characters/NpcController.h"
 #include "game/characters/NpcSettings.h"
+#include "game/dialogue/DialogueContentViewTemplate.h"
+#include "game/dialogue/DialogueDataProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/startup/GameSettings.h"
 #include "game/startup/LoadedDataProvider.h"
+#include "game/tutorial/TutorialProvider.h"
+#include "game/tutorial/TutorialSettings.h"
 
 namespace {
 
@@ -35,11 +40,16 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<std::vector<ResourceData>>(),
       NameOf<std::vector<NpcSettings>>(),
       NameOf<LocalizationSO>(),
+      NameOf<TutorialSettings>(),
+      NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
       NameOf<AudioDataProvider>(),
+      NameOf<TutorialProvider>(),
       NameOf<LoadedDataProvider>(),
       NameOf<ResourceDataProvider>(),
+      NameOf<DialogueDataProvider>(),
+      NameOf<NpcController>(),
   };
   EXPECT_EQ(registry.Names(), expected);
 }

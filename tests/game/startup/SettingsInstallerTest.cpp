@@ -28,6 +28,8 @@ class SettingsDir {
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
     root_ = pattern;
     fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Settings", root_ / "Settings", fs::copy_options::recursive);
+    // the dialogue files the localisation record names
+    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Dialogue", root_ / "Dialogue", fs::copy_options::recursive);
   }
   ~SettingsDir() { fs::remove_all(root_); }
 

@@ -1,0 +1,125 @@
+// The rooms in whole games with the shipped content: where a new and a returning player start, the
+// rooms beneath every screen, and the character choice reached with real taps.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HitTest.h"
+#include "engine/ui/Text.h"
+#include "game/app/Game.h"
+#include "game/characters/NpcController.h"
+#include "game/startup/StartupMessages.h"
+#include "game/tutorial/TutorialMessages.h"
+#include "game/tutorial/TutorialProvider.h"
+#include "tests/game/screens/Tap.h"
+#include "tests/game/support/GameHarness.h"
+
+namespace {
+
+bool Shown(Game& game, std::string_view path) {
+  const engine::Node* node = game.Canvas().Find(path);
+  return node && node->ActiveInHierarchy();
+}
+
+// Boots a new player up to the main scene: the privacy popup accepted with a tap.
+Game& BootIntoMainScene(GameHarness& harness) {
+  Game& game = harness.Boot();
+  EXPECT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
+  Tap(game.Canvas(), "LoadCanvas/PrivacyPoliticsPopup/content/acceptButton");
+  harness.Advance(0.1);
+  return game;
+}
+
+TEST(RoomsScenarioTest, ANewPlayerStartsAtTheCharacterChoiceWithTheRoomsBeneathTheScreens) {
+  GameHarness harness;
+  Game& game = BootIntoMainScene(harness);
+  EXPECT_TRUE(harness.Trace().Contains("LoadMainSceneMessage"));
+  EXPECT_EQ(game.Canvas().Child(0).name, "LocationRoom");
+  EXPECT_TRUE(Shown(game, "LocationRoom/choiceGirlRoom//girl_0/activeState"));
+  EXPECT_FALSE(Shown(game, "LocationRoom/mainSceneRoom"));
+  EXPECT_TRUE(Shown(game, "ChoiceGirl//choiceGirlButton"));
+  EXPECT_TRUE(Shown(game, "ChoiceGirl//iconGirlButton_0"));
+  const auto& characters = game.Get<NpcController>().GetNpcSettings();
+  ASSERT_FALSE(characters.empty());
+  EXPECT_EQ(game.Canvas().Find<engine::Image>("ChoiceGirl//iconGirlButton_0/iconImage")->sprite,
+            characters[0].iconCharacter);
+  EXPECT_FALSE(game.Get<TutorialProvider>().IsTutorialShown(TutorialType::Greeting));
+  EXPECT_TRUE(harness.Quit());
+}
+
+// The tutorial's overlay takes the taps: the greeting, the carousel's show, then the choice.
+TEST(RoomsScenarioTest, TheTutorialWalksANewPlayerThroughTheChoiceToTheMainRoom) {
+  GameHarness harness;
+  Game& game = BootIntoMainScene(harness);
+  ASSERT_TRUE(Shown(game, "Tutorial//backgroundButton"));
+  Tap(game.Canvas(), "Tutorial//backgroundButton");
+  EXPECT_TRUE(Shown(game, "ChoiceGirl/blockScreen"));
+  EXPECT_FALSE(Shown(game, "Tutorial"));
+
+  harness.Advance(3.1);  // the show runs back from the third figure
+  EXPECT_TRUE(game.Canvas().Find<engine::Image>("ChoiceGirl//iconGirlButton_0/backgroundImage")->enabled);
+  ASSERT_TRUE(Shown(game, "Tutorial//maskButton"));
+  Tap(game.Canvas(), "Tutorial//maskButton");
+  EXPECT_FALSE(Shown(game, "ChoiceGirl"));
+  EXPECT_TRUE(Shown(game, "Main"));
+  EXPECT_TRUE(Shown(game, "LocationRoom/mainSceneRoom"));
+  EXPECT_TRUE(game.Get<TutorialProvider>().IsTutorialShown(TutorialType::ChooseGirl));
+  EXPECT_TRUE(Shown(game, "Tutorial"));  // the next step: the upgrade button
+  EXPECT_TRUE(harness.Quit());
+}
+
+TEST(RoomsScenarioTest, AReturningPlayerFindsHerInTheFlatWearingHerCloth) {
+  GameHarness harness;
+  Game& first = BootIntoMainScene(harness);
+  first.Get<TutorialProvider>().CompleteTutorial(TutorialType::Greeting);
+  const NpcSettings character = first.Get<NpcController>().GetNpcSettings().front();  // outlives this run
+  ASSERT_GE(character.clothes.size(), 2u);
+  first.Get<NpcController>().BuyCloth(character.clothes[1].id);
+  first.Get<NpcController>().Equip(character.id, character.clothes[1].id);
+
+  Game& game = harness.Restart();
+  std::vector<TutorialType> started;
+  engine::Subscription starts = game.Bus().Subscribe<TutorialStartMessage>(
+      [&](const TutorialStartMessage& m) { started.push_back(m.tutorialType); });
+  ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
+  harness.Advance(0.1);
+  EXPECT_THAT(started, ::testing::ElementsAre(TutorialType::MainUpgradeButton));
+  EXPECT_TRUE(Shown(game, "LocationRoom/mainSceneRoom/FlatController/Previous"));
+  EXPECT_FALSE(Shown(game, "LocationRoom/choiceGirlRoom"));
+  const auto* figure =
+      game.Canvas().Find<engine::SkeletonAnimation>("LocationRoom/mainSceneRoom/CharacterView/characterSkeletonAnimation");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->Skin(), character.clothes[1].skinName);
+  EXPECT_FALSE(figure->SkinSprite().IsEmpty());
+  EXPECT_TRUE(figure->enabled);
+  EXPECT_TRUE(harness.Quit());
+}
+
+// With the tutorial behind her, the main screen leaves her in view: a tap through it reaches her.
+TEST(RoomsScenarioTest, AfterTheTutorialATapOnHerBringsHerSpeechBubble) {
+  GameHarness harness;
+  Game& first = BootIntoMainScene(harness);
+  for (TutorialType step : {TutorialType::Greeting, TutorialType::ChooseGirl, TutorialType::MainUpgradeButton,
+                            TutorialType::MainGalleryButton, TutorialType::MainRouletteButton}) {
+    first.Get<TutorialProvider>().CompleteTutorial(step);
+  }
+  Game& game = harness.Restart();
+  ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
+  harness.Advance(0.1);
+  ASSERT_TRUE(Shown(game, "Main"));
+  ASSERT_TRUE(Shown(game, "CharacterSpeakingPopup"));
+  EXPECT_FALSE(Shown(game, "CharacterSpeakingPopup/dialogueWindow"));
+  Tap(game.Canvas(), "LocationRoom/mainSceneRoom/CharacterView/characterClickHandler");
+  EXPECT_TRUE(Shown(game, "CharacterSpeakingPopup/dialogueWindow"));
+  const auto* phrase = game.Canvas().Find<engine::Text>("CharacterSpeakingPopup/dialogueWindow/text");
+  ASSERT_NE(phrase, nullptr);
+  EXPECT_THAT(phrase->text, ::testing::Not(::testing::StartsWith("SpeakingPopup.")));  // a shipped phrase
+  EXPECT_TRUE(harness.Quit());
+}
+
+}  // namespace
