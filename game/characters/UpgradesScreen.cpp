@@ -11,6 +11,7 @@
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 #include "game/tutorial/TutorialMessages.h"
+#include "game/tutorial/TutorialTargets.h"
 
 namespace {
 
@@ -163,6 +164,11 @@ void UpgradesScreen::Init() {
     }
     tabs[type] = std::move(tab);
   }
+  // The tutorial points at the first gift, made anew with every show.
+  const auto& beauty = tabsContent[UpgradeType::Beauty];
+  _tutorialTarget = beauty.empty() ? nullptr
+                                   : std::make_unique<TransformRegistrator>(
+                                         beauty.front()->row, TutorialTargets::UpgradesFirstBeautyElement);
   OnTabClick(UpgradeType::Beauty);
 }
 

@@ -35,6 +35,7 @@
 #include "game/screens/ButtonScalable.h"
 #include "game/screens/LocalizedText.h"
 #include "game/screens/ResourceCounters.h"
+#include "game/screens/TransformRegistrator.h"
 #include "game/startup/GameSettings.h"
 #include "game/tutorial/TutorialProvider.h"
 
@@ -82,6 +83,7 @@ class UpgradesScreen : public BaseScreen {
   UserData* _userData = nullptr;
   ResourceCounters _counters{dollarsText, crystalsText, energyText};
   TutorialProvider* _tutorialProvider = nullptr;
+  std::unique_ptr<TransformRegistrator> _tutorialTarget;
   GameSettings* _gameSettings = nullptr;
   std::string _characterId;  // kept by each build
   LocalizedText _backLabel;
