@@ -15,8 +15,8 @@
 #include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/SettingsScreen.h"
-#include "game/startup/GameSettings.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ServerAddress.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
 #include "engine/data/TextFile.h"
-#include "game/bank/RemoteShopJson.h"
+#include "protocol/RemoteShopJson.h"
 
 namespace server {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 namespace engine {
 class Node;

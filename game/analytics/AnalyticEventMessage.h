@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/analytics/AnalyticEventType.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 struct AnalyticEventMessage {
   AnalyticEventType analyticEventType = AnalyticEventType::LoadingGameComplete;

@@ -1,7 +1,7 @@
 #pragma once
 // The kind of an analytics event.
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class AnalyticEventType {
   LoadingGameComplete = 0,

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 BootLog::BootLog(engine::Bus& bus, const engine::FrameLoop& loop) : _loop(loop) {
   auto milestone = [this, &bus]<class T>(const char* what) {

@@ -29,7 +29,7 @@
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "game/app/Scenes.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/ServerAddress.h"
 
 namespace server {
 class Server;

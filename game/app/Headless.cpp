@@ -5,9 +5,9 @@
 
 #include "engine/data/Format.h"
 #include "engine/log/Log.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 #include "game/core/UserStorage.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

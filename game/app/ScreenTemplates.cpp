@@ -7,7 +7,7 @@
 #include "game/rooms/ChoiceGirlScreen.h"
 #include "game/screens/FaderScreen.h"
 #include "game/screens/LanguagesScreen.h"
-#include "game/screens/MainScreenAndroid.h"
+#include "game/hub/MainScreenAndroid.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/tutorial/TutorialScreen.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Bus messages of the bank.
 
-#include "game/bank/ShopItem.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ShopItem.h"
+#include "protocol/ResourceType.h"
 
 // Fills the bank with the packs of one currency.
 struct ShowBankOffersMessage {

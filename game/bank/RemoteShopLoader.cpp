@@ -6,8 +6,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/net/Fetch.h"
-#include "game/bank/RemoteShopJson.h"
-#include "game/startup/StartupMessages.h"
+#include "protocol/RemoteShopJson.h"
+#include "game/core/StartupMessages.h"
 
 RemoteShopLoader::RemoteShopLoader(engine::Bus& bus, engine::FrameLoop& loop, engine::HttpClient& http,
                                    const ServerAddress& server)

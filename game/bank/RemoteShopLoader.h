@@ -10,7 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/ServerAddress.h"
 
 class RemoteShopLoader {
  public:

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
-#include "game/characters/NpcContent.h"
-#include "game/characters/RoomType.h"
+#include "game/core/NpcContent.h"
 
 // Unlocks the character's next content item; Callback, when set, receives the unlocked item.
 struct UnlockContent {
@@ -46,11 +45,6 @@ struct ShowGalleryContent {};
 // Removes the blur from the bought content item at nodeId.
 struct BuyDialoguePhotoMessage {
   int nodeId = 0;
-};
-
-// Switches the room shown behind the screens.
-struct RoomStatusChangeRequest {
-  RoomType roomType = RoomType::Main;
 };
 
 // The character selector moved to a character.

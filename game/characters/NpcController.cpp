@@ -11,7 +11,7 @@
 #include "game/core/UserData.h"
 #include "game/screens/LocalizationExtension.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/LoadedDataProvider.h"
+#include "game/core/LoadedDataProvider.h"
 
 namespace {
 

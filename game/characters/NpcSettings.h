@@ -7,10 +7,10 @@
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/render/Sprite.h"
-#include "game/characters/AnimatedNpcContent.h"
+#include "game/core/AnimatedNpcContent.h"
 #include "game/characters/ClothItem.h"
 #include "game/characters/IUpgradeGroup.h"
-#include "game/characters/NpcContent.h"
+#include "game/core/NpcContent.h"
 #include "game/characters/UpgradeGroup.h"
 
 struct NpcSettings {

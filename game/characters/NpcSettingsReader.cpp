@@ -8,7 +8,7 @@
 
 #include "engine/anim/SkeletonData.h"
 #include "engine/data/DataError.h"
-#include "game/startup/SettingsObject.h"
+#include "game/core/SettingsObject.h"
 
 namespace {
 

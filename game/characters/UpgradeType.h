@@ -1,7 +1,7 @@
 #pragma once
 // The three upgrade groups of a character.
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class UpgradeType {
   Beauty = 0,

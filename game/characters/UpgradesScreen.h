@@ -36,7 +36,7 @@
 #include "game/screens/LocalizedText.h"
 #include "game/screens/ResourceCounters.h"
 #include "game/screens/TransformRegistrator.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialProvider.h"
 
 class UpgradesScreen : public BaseScreen {

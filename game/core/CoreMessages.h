@@ -1,7 +1,8 @@
 #pragma once
-// Bus records of the core state: the save, the wallet and the load signals.
+// Bus records that many subsystems share: the save, the wallet, the load signals and the room shown.
 
-#include "game/core/ResourceType.h"
+#include "game/core/RoomType.h"
+#include "protocol/ResourceType.h"
 
 // The save changed; the save synchroniser queues an upload.
 struct StorageRequest {};
@@ -32,3 +33,8 @@ struct ResourceWastedMessage {
 
 // Energy was bought with crystals: resource counters redraw.
 struct ShowResourcesCount {};
+
+// Switches the room shown behind the screens.
+struct RoomStatusChangeRequest {
+  RoomType roomType = RoomType::Main;
+};

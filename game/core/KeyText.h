@@ -9,7 +9,7 @@
 #include <typeinfo>
 
 #include "engine/di/Registry.h"
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 template <class T>
 concept KeyTextLike = std::is_convertible_v<const T&, std::string_view>;

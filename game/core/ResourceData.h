@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render/Sprite.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 struct ResourceData {
   ResourceType type = ResourceType::Default;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/core/ResourceData.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 class ResourceDataProvider {
  public:

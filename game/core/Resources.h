@@ -3,7 +3,7 @@
 // itself (earned or wasted when counted, then ResourceChanged, then StorageRequest).
 
 #include "engine/bus/Bus.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 class Resources {
  public:

@@ -18,7 +18,7 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/log/Log.h"
-#include "game/characters/NPCParamsData.h"
+#include "game/core/NPCParamsData.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/KeyText.h"
 #include "game/core/PrefsBaseStorage.h"

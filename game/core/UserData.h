@@ -5,7 +5,7 @@
 #include "engine/bus/Bus.h"
 #include "game/core/Resources.h"
 #include "game/core/ResourcesSettings.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 class UserData {
  public:

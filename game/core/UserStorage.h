@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/characters/NPCParamsData.h"
-#include "game/core/ResourceType.h"
+#include "game/core/NPCParamsData.h"
+#include "protocol/ResourceType.h"
 
 struct UserStorage {
   std::map<std::string, int32_t> intValues;

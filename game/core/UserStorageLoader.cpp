@@ -9,8 +9,8 @@
 #include "engine/net/Fetch.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorageJson.h"
-#include "game/startup/KestroTokenParser.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/KestroTokenParser.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
 #include "game/core/UserStorage.h"
-#include "game/startup/GameSettings.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ServerAddress.h"
 
 struct HandshakeRequest;
 

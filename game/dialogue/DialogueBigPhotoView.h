@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "game/characters/NpcContent.h"
+#include "game/core/NpcContent.h"
 #include "game/screens/ButtonScalable.h"
 #include "game/screens/LocalizedText.h"
 

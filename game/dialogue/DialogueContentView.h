@@ -26,7 +26,7 @@
 #include "engine/time/TimeBag.h"
 #include "engine/ui/Node.h"
 #include "game/dialogue/DefaultDialogueAnswerView.h"
-#include "game/dialogue/DialogueAnswerKeysDatas.h"
+#include "game/core/DialogueAnswerKeysDatas.h"
 #include "game/dialogue/DialogueContentViewParentType.h"
 #include "game/dialogue/DialogueGirlPhotoAnswerView.h"
 #include "game/dialogue/DialoguePlayerAnswerView.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The screen a dialogue node view (and the full-size requests it sends) belongs to.
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class DialogueContentViewParentType {
   Dialogue = 0,

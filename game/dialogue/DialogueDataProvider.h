@@ -20,11 +20,11 @@
 #include "engine/bus/Bus.h"
 #include "engine/ui/Node.h"
 #include "game/core/TypedStorage.h"
-#include "game/dialogue/DialogueAnswerKeysDatas.h"
+#include "game/core/DialogueAnswerKeysDatas.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueSerializer.h"
 #include "game/screens/LocalizationSO.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 class DialogueContentView;
 class NpcController;

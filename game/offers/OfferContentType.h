@@ -1,7 +1,7 @@
 #pragma once
 // Kind of an offer; the member name is part of the offers' stored keys ("WelcomeOffer_time_left").
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class OfferContentType {
   None = 0,

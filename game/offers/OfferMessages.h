@@ -1,9 +1,9 @@
 #pragma once
 // Bus messages of the offers.
 
-#include "game/offers/ChainOfferData.h"
+#include "protocol/ChainOfferData.h"
 #include "game/offers/OfferContentType.h"
-#include "game/offers/WelcomeOfferData.h"
+#include "protocol/WelcomeOfferData.h"
 
 // The main room was entered for the first time in this run with no tutorial step pending.
 struct FirstShowOfferMessage {};

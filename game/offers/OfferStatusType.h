@@ -1,7 +1,7 @@
 #pragma once
 // Status of one offer slot, stored as its number.
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class OfferStatusType {
   NotShown = 0,

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "game/core/CoreMessages.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/screens/EventButton.h"
 

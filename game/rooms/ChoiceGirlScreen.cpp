@@ -1,3 +1,4 @@
+#include "game/core/CoreMessages.h"
 #include "game/rooms/ChoiceGirlScreen.h"
 
 #include <string>

@@ -25,7 +25,7 @@
 #include "game/screens/BaseScreen.h"
 #include "game/screens/ButtonScalable.h"
 #include "game/screens/TransformRegistrator.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialMessages.h"
 
 class ChoiceGirlScreen : public BaseScreen {

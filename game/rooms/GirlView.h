@@ -7,7 +7,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
-#include "game/characters/GirlViewTemplate.h"
+#include "game/core/GirlViewTemplate.h"
 
 class GirlView {
  public:

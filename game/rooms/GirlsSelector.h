@@ -21,7 +21,7 @@
 #include "engine/ui/Node.h"
 #include "game/characters/NpcController.h"
 #include "game/rooms/GirlView.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 class GirlsSelector {
  public:

@@ -1,3 +1,4 @@
+#include "game/core/CoreMessages.h"
 #include "game/rooms/LocationRoom.h"
 
 #include <utility>
@@ -7,7 +8,7 @@
 #include "game/offers/OfferMessages.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 
 namespace {

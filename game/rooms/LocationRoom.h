@@ -14,9 +14,9 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Node.h"
-#include "game/characters/RoomType.h"
+#include "game/core/RoomType.h"
 #include "game/rooms/GirlsSelector.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "game/tutorial/TutorialType.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/SettingsObject.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/SettingsObject.h"
+#include "game/core/StartupMessages.h"
 
 AudioController::AudioController(engine::Bus& bus, engine::AudioPlayer& player, std::vector<Sound> sounds)
     : sounds(std::move(sounds)), _bus(bus), _player(player) {}

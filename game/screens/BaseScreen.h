@@ -14,7 +14,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Node.h"
-#include "game/screens/OrientationType.h"
+#include "game/core/OrientationType.h"
 #include "game/screens/ScreenId.h"
 #include "game/screens/ScreenMessages.h"
 

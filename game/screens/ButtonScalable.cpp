@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/ui/Button.h"
-#include "game/offers/OfferMessages.h"
 #include "game/screens/ScreenMessages.h"
 
 template <class T>
@@ -39,9 +38,4 @@ class ArrayScreensMessageButton : public EventButton<ChangeScreensMessage> {
  public:
   ArrayScreensMessageButton(engine::Button& btn, engine::Bus& bus, ChangeScreensMessage message)
       : EventButton(btn, bus, std::move(message)) {}
-};
-
-class ShowOffersMessageButton : public EventButton<ShowOffersMessage> {
- public:
-  ShowOffersMessageButton(engine::Button& btn, engine::Bus& bus) : EventButton(btn, bus, {}) {}
 };

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class GameLanguage {
   English = 0,

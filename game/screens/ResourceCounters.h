@@ -3,7 +3,7 @@
 // resource's amount, refreshed from the wallet or from a ResourceChanged.
 
 #include "engine/ui/Text.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 #include "game/core/UserData.h"
 
 struct ResourceCounters {

@@ -1,7 +1,7 @@
 #pragma once
 // Identity of each screen; a screen's root node is named after its member.
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class ScreenId {
   Default = 0,

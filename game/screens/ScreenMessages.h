@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 #include "game/screens/ScreenId.h"
 #include "game/screens/SoundType.h"
 

@@ -16,8 +16,8 @@
 #include "game/screens/BaseScreen.h"
 #include "game/screens/LocalizedText.h"
 #include "game/screens/SettingsButton.h"
-#include "game/startup/GameSettings.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ServerAddress.h"
 
 class SettingsScreen : public BaseScreen {
  public:

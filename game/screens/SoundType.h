@@ -1,7 +1,7 @@
 #pragma once
 // The game's sounds, as the audio controller's authored clips name them.
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class SoundType {
   BackgroundMusic = 0,

@@ -9,7 +9,7 @@
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/screens/AudioDataProvider.h"
-#include "game/startup/LoadedDataProvider.h"
+#include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
 
 // The full order, each service added here at its place as its subsystem arrives (after the

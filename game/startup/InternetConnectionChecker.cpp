@@ -4,7 +4,7 @@
 
 #include "engine/net/Fetch.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 InternetConnectionChecker::InternetConnectionChecker(engine::Bus& bus, engine::FrameLoop& loop,
                                                      engine::HttpClient& http, const ServerAddress& server)

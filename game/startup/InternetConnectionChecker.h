@@ -11,7 +11,7 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
 #include "engine/time/TimerHandle.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/ServerAddress.h"
 
 struct CheckInternetConnectionMessage;
 

@@ -7,8 +7,8 @@
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/screens/Style.h"
-#include "game/startup/KestroTokenParser.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/KestroTokenParser.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

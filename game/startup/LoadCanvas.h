@@ -17,7 +17,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "game/startup/PrivacyPoliticsPopup.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 class LoadCanvas {
  public:

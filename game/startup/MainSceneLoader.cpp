@@ -1,7 +1,7 @@
 #include "game/startup/MainSceneLoader.h"
 
 #include "game/analytics/AnalyticEventMessage.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 MainSceneLoader::MainSceneLoader(engine::Bus& bus) : _bus(bus), privacyPolicyStatus(bus, "") {}
 

@@ -6,7 +6,7 @@
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/LocalizationProvider.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

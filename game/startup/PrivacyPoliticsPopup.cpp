@@ -2,7 +2,7 @@
 
 #include "game/screens/Style.h"
 #include "game/startup/MainSceneLoader.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/ui/Node.h"
 #include "game/core/TypedStorage.h"
 #include "game/screens/ButtonScalable.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/startup/LocalizedLabel.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/ServerAddress.h"
 
 class PrivacyPoliticsPopup {
  public:

@@ -1,6 +1,6 @@
 #include "game/startup/ScreensListener.h"
 
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 void ScreensListener::OnApplicationFocus(bool focus) { _bus.Publish(ApplicationFocusMessage{focus}); }
 

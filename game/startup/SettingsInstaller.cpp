@@ -6,7 +6,7 @@
 
 #include "engine/data/TextFile.h"
 #include "game/characters/NpcSettingsReader.h"
-#include "game/startup/SettingsObject.h"
+#include "game/core/SettingsObject.h"
 #include "game/tutorial/TutorialSettingsReader.h"
 
 namespace {

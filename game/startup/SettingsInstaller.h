@@ -13,7 +13,7 @@
 #include "game/core/ResourcesSettings.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/LocalizationSO.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialSettings.h"
 
 class SettingsInstaller {

@@ -1,6 +1,6 @@
+#include "game/core/CoreMessages.h"
 #include "game/tutorial/TutorialProvider.h"
 
-#include "game/characters/CharacterMessages.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 

@@ -13,7 +13,7 @@
 #include "engine/bus/Bus.h"
 #include "game/core/TypedStorage.h"
 #include "game/screens/ScreenId.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialType.h"
 
 class TutorialProvider {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/SettingsObject.h"
+#include "game/core/SettingsObject.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/common/EnumNames.h"
+#include "protocol/EnumNames.h"
 
 enum class TutorialType : std::int32_t {
   None = 0,

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 
 // Presents one wheel prize; action, when set, runs after the presentation.
 struct RouletteRewardMessage {

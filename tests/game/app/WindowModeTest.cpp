@@ -14,7 +14,7 @@
 #include "engine/bus/Bus.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
 
 namespace {

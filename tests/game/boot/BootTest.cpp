@@ -13,15 +13,15 @@
 
 #include "engine/ui/Text.h"
 #include "game/app/Headless.h"
-#include "game/core/ResourceType.h"
+#include "protocol/ResourceType.h"
 #include "game/core/ResourcesSettings.h"
 #include "game/core/TypedStorage.h"
 #include "game/core/UserData.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/startup/LoadCanvas.h"
-#include "game/startup/LoadedDataProvider.h"
+#include "game/core/LoadedDataProvider.h"
 #include "game/startup/MainSceneLoader.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/game/support/GameHarness.h"
 

@@ -18,7 +18,7 @@
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/screens/AudioDataProvider.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/support/MessageTrace.h"
 
 namespace {

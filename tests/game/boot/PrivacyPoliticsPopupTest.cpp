@@ -17,7 +17,7 @@
 #include "engine/ui/Pointer.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "game/characters/NpcController.h"
 #include "game/characters/NpcSettings.h"
 #include "game/core/UserData.h"
-#include "game/startup/LoadedDataProvider.h"
+#include "game/core/LoadedDataProvider.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "tests/game/screens/LocalizationFixture.h"
 

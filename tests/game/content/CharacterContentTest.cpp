@@ -20,7 +20,7 @@
 #include "game/dialogue/DialogueSerializer.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/LocalizationSO.h"
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 #include "game/startup/SettingsInstaller.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include "engine/time/Clock.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/CoreMessages.h"
 #include "game/characters/ClothStatus.h"
-#include "game/screens/MainScreenAndroid.h"
+#include "game/hub/MainScreenAndroid.h"
 #include "tests/game/characters/CharacterFixture.h"
 #include "tests/game/screens/Tap.h"
 

@@ -1,4 +1,4 @@
-#include "game/startup/DataTimeLoader.h"
+#include "game/core/DataTimeLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/startup/ScreensListener.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/link/LinkTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/link/LinkTest.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/core/UserStorageLoader.h"
-#include "game/startup/GameSettings.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/GameSettings.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/link/LinkTest.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/time/Clock.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/core/UserStorage.h"
-#include "game/startup/DataTimeLoader.h"
-#include "game/startup/GameSettings.h"
-#include "game/startup/ServerAddress.h"
+#include "game/core/DataTimeLoader.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ServerAddress.h"
 #include "tests/game/link/ScriptedServer.h"
 
 // Settings whose save address is the server's own save endpoint.

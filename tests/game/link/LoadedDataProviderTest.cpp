@@ -1,4 +1,4 @@
-#include "game/startup/LoadedDataProvider.h"
+#include "game/core/LoadedDataProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/bus/Bus.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

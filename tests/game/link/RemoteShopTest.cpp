@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/data/DataError.h"
-#include "game/bank/RemoteShopJson.h"
+#include "protocol/RemoteShopJson.h"
 #include "game/bank/RemoteShopLoader.h"
-#include "game/startup/LoadedDataProvider.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/LoadedDataProvider.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/link/LinkTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/startup/ServerAddress.h"
+#include "game/core/ServerAddress.h"
 
 #include <gtest/gtest.h>
 

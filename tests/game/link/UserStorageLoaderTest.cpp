@@ -11,7 +11,7 @@
 #include "game/core/TypedStorage.h"
 #include "game/core/UserStorageJson.h"
 #include "game/startup/ScreensListener.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/link/LinkTest.h"
 
 namespace {

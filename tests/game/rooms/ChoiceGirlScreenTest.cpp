@@ -1,5 +1,6 @@
 // The character-choice screen over the carousel, as the player uses it: the icon strip and its
 // arrows, the choose button, and the tutorial's steps through it.
+#include "game/core/CoreMessages.h"
 #include "game/rooms/ChoiceGirlScreen.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,5 @@
 // Where a player starts when the main scene is ready, in both orientations, and the room switches.
+#include "game/core/CoreMessages.h"
 #include "game/rooms/LocationRoom.h"
 
 #include <gmock/gmock.h>

@@ -28,9 +28,9 @@
 #include "game/offers/OfferMessages.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/GameSettings.h"
-#include "game/startup/LoadedDataProvider.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/GameSettings.h"
+#include "game/core/LoadedDataProvider.h"
+#include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
 

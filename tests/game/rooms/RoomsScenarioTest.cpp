@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/Game.h"
 #include "game/characters/NpcController.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "tests/game/screens/Tap.h"

@@ -11,7 +11,7 @@
 #include "game/core/ResourceManager.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/screens/Tap.h"
 #include "tests/game/support/GameHarness.h"
 

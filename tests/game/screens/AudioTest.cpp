@@ -19,7 +19,7 @@
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "game/screens/LocalizationSO.h"
 #include "game/startup/PreLoader.h"
 #include "game/startup/SettingsInstaller.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/game/screens/LocalizationFixture.h"
 #include "tests/game/support/GameHarness.h"

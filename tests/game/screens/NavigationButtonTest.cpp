@@ -13,8 +13,9 @@
 #include "engine/ui/Pointer.h"
 #include "game/screens/BackToMainScreenButton.h"
 #include "game/screens/ButtonScalable.h"
+#include "game/offers/ShowOffersMessageButton.h"
 #include "game/screens/PanelOpener.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

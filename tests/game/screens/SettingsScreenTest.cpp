@@ -14,7 +14,7 @@
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "game/screens/AudioController.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "tests/game/screens/LocalizationFixture.h"
 #include "tests/game/screens/Tap.h"
 

@@ -1,4 +1,4 @@
-#include "game/startup/GameSettings.h"
+#include "game/core/GameSettings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

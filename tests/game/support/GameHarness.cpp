@@ -8,8 +8,8 @@
 #include "engine/time/ManualFrameLoop.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorageJson.h"
-#include "game/startup/DataTimeLoader.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/DataTimeLoader.h"
+#include "game/core/StartupMessages.h"
 #include "server/Server.h"
 
 GameHarness::GameHarness(std::filesystem::path contentDir)

@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "game/app/Game.h"
-#include "game/startup/StartupMessages.h"
+#include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "tests/game/screens/Tap.h"

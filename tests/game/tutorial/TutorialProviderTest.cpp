@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/CoreMessages.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/tutorial/TutorialMessages.h"

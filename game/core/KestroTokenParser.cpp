@@ -1,0 +1,56 @@
+#include "game/core/KestroTokenParser.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log/Log.h"
+#include "engine/log/MaskSecret.h"
+
+namespace {
+
+// Member order kept, so a masked payload reads like the one received.
+using Payload = nlohmann::ordered_json;
+
+// Throws nlohmann's parse_error for a payload that is not JSON.
+Payload ReadPayload(std::string_view rawMessage) { return Payload::parse(rawMessage); }
+
+// The "token" member when it holds text.
+const std::string* FindToken(const Payload& payload) {
+  if (!payload.is_object()) return nullptr;
+  const auto token = payload.find("token");
+  return token != payload.end() && token->is_string() ? &token->get_ref<const std::string&>() : nullptr;
+}
+
+// The parser quotes what it read last, which may be part of the token: that tail stays out of
+// the log.
+std::string_view WithoutLastRead(std::string_view message) { return message.substr(0, message.find("; last read")); }
+
+}  // namespace
+
+std::optional<std::string> KestroTokenParser::ExtractToken(std::string_view rawMessage) {
+  try {
+    const Payload payload = ReadPayload(rawMessage);
+    const std::string* token = FindToken(payload);
+    if (token == nullptr || token->empty()) {
+      engine::Log::Error("Не удалось извлечь токен из JSON.");
+      return std::nullopt;
+    }
+    return *token;
+  } catch (const nlohmann::json::exception& e) {
+    engine::Log::Error("Ошибка при разборе токена: " + std::string(WithoutLastRead(e.what())));
+    return std::nullopt;
+  }
+}
+
+std::string KestroTokenParser::MaskToken(std::string_view rawMessage) {
+  Payload payload;
+  try {
+    payload = ReadPayload(rawMessage);
+  } catch (const nlohmann::json::exception&) {
+    return engine::MaskSecret(rawMessage);
+  }
+  const std::string* token = FindToken(payload);
+  if (token == nullptr || token->empty()) return std::string(rawMessage);
+  // Written anew rather than searched and replaced: an escaped token cannot slip through.
+  payload["token"] = engine::MaskSecret(*token);
+  return payload.dump(-1, ' ', false, Payload::error_handler_t::replace);
+}

@@ -1,9 +1,0 @@
-#pragma once
-// One reward of an offer or of a chain step.
-
-#include "game/core/ResourceType.h"
-
-struct OfferRewardData {
-  ResourceType type = ResourceType::Default;
-  int amount = 0;
-};

@@ -1,0 +1,10 @@
+#pragma once
+// The button that asks for the offers' screens (ShowOffersMessage) on each click.
+
+#include "game/offers/OfferMessages.h"
+#include "game/screens/EventButton.h"
+
+class ShowOffersMessageButton : public EventButton<ShowOffersMessage> {
+ public:
+  ShowOffersMessageButton(engine::Button& btn, engine::Bus& bus) : EventButton(btn, bus, {}) {}
+};
