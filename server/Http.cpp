@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/data/DataError.h"
+#include "engine/data/Json.h"
+
 namespace server {
 namespace {
 
 constexpr int MaxBodyDepth = 32;
-
-struct TooDeep {};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -32,15 +33,10 @@ void ReplyError(httplib::Response& response, int status, std::string_view reason
 }
 
 std::optional<nlohmann::json> ParseObjectBody(std::string_view body) {
-  const nlohmann::json::parser_callback_t limitDepth = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > MaxBodyDepth) throw TooDeep{};
-    return true;
-  };
   try {
-    nlohmann::json value = nlohmann::json::parse(body, limitDepth);
+    nlohmann::json value = engine::ParseJson(body, "request body", {.maxDepth = MaxBodyDepth});
     if (value.is_object()) return value;
-  } catch (const nlohmann::json::parse_error&) {
-  } catch (const TooDeep&) {
+  } catch (const engine::DataError&) {
   }
   return std::nullopt;
 }

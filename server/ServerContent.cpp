@@ -39,7 +39,7 @@ const json& Member(const json& object, std::string_view path, std::string_view f
 // the server answers with must give them all.
 void CheckCatalogue(const std::string& text, const std::string& source) {
   ParseRemoteShopResponse(text, source);
-  const json catalogue = json::parse(text);
+  const json catalogue = engine::ParseJson(text, source);
   const json& items = Member(catalogue, "", "items", source);
   for (std::size_t i = 0; i < items.size(); ++i) {
     Member(items[i], Indexed("items", i), "slot_type", source);

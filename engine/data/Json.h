@@ -11,8 +11,26 @@
 
 namespace engine {
 
-// Parses strictly; throws DataError "<sourceName>: parse error at line L, column C: ...".
-nlohmann::json ParseJson(std::string_view text, std::string_view sourceName);
+struct JsonParseOptions {
+  // Off for text that carries secrets (sessions, tokens): the error then says where the text broke
+  // or what kind of value failed, never what was read there.
+  bool quoteText = true;
+  // Containers nested deeper than this are an error (copying or writing such a value recurses once
+  // per level); 0 for no limit.
+  int maxDepth = 0;
+};
+
+// Parses strictly. Whatever nlohmann refuses, a number beyond a double's range ("1e400") included,
+// throws DataError naming the source: "<sourceName>: parse error at line L, column C: ..." or
+// "<sourceName>: number overflow parsing '1e400'"; with quoteText off only
+// "<sourceName>: not JSON (parse error at byte B)" or "<sourceName>: number out of range".
+// Every JSON text the engine, the game and the server read goes through here. `Json` is
+// nlohmann::json, or nlohmann::ordered_json to keep the members in their order.
+template <class Json = nlohmann::json>
+Json ParseJson(std::string_view text, std::string_view sourceName, JsonParseOptions options = {});
+extern template nlohmann::json ParseJson(std::string_view, std::string_view, JsonParseOptions);
+extern template nlohmann::ordered_json ParseJson(std::string_view, std::string_view, JsonParseOptions);
+
 nlohmann::json LoadJsonFile(const std::filesystem::path& file);
 
 [[noreturn]] void ThrowFieldError(std::string_view sourceName, std::string_view field, std::string_view problem);

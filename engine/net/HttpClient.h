@@ -43,14 +43,15 @@ struct HttpRequest {
 struct HttpResponse {
   long status = 0;      // 0 when no complete answer came
   std::string body;     // kept for error statuses too
-  std::string error;    // curl's reason when no answer came, "HTTP/1.1 401 Unauthorized" for an error status
+  std::string error;    // curl's reason when no answer came, "HTTP/1.1 302 Found" for a status other than 2xx
   HttpHeaders headers;  // the answer's headers, in the order received
 
   // No complete answer: refused, unknown host, time-out, connection lost mid-answer.
   bool ConnectionError() const { return status == 0; }
-  // The server answered with an error status.
-  bool ProtocolError() const { return status >= 400; }
-  bool Succeeded() const { return status >= 200 && status < 400 && error.empty(); }
+  // The server answered, but not with 2xx. Redirects are among these: they are never followed, and
+  // an answer that points elsewhere is no answer to this request.
+  bool ProtocolError() const { return status != 0 && (status < 200 || status > 299); }
+  bool Succeeded() const { return !ConnectionError() && !ProtocolError() && error.empty(); }
 
   // The first header of that name (names compare case-insensitively), or "" when there is none.
   std::string Header(std::string_view name) const;

@@ -31,13 +31,9 @@ std::optional<std::string> RandomHex(std::size_t bytes) {
   return text;
 }
 
-// Unlike ParseJson, the error never quotes the text: these answers carry sessions and tokens.
+// The error never quotes the text: these answers carry sessions and tokens.
 nlohmann::json ParseAnswer(const std::string& body, const char* source) {
-  try {
-    return nlohmann::json::parse(body);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw DataError(std::string(source) + ": not JSON (parse error at byte " + std::to_string(e.byte) + ")");
-  }
+  return ParseJson(body, source, {.quoteText = false});
 }
 
 std::string TrimmedBase(std::string url) {

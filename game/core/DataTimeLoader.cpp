@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/DataError.h"
+#include "engine/data/Json.h"
 #include "engine/log/Log.h"
 #include "engine/net/Fetch.h"
 #include "game/core/StartupMessages.h"
@@ -43,7 +45,11 @@ engine::Routine DataTimeLoader::FetchRoutine() {
 
 bool DataTimeLoader::TakeTime(const std::string& body) {
   // A body that is not JSON, or a "utc_now" that is no text, carries no time either.
-  const auto answer = nlohmann::json::parse(body, nullptr, false);
+  nlohmann::json answer;
+  try {
+    answer = engine::ParseJson(body, "time answer");
+  } catch (const engine::DataError&) {
+  }
   const auto utcNow = answer.is_object() ? answer.find("utc_now") : answer.end();
   if (utcNow == answer.end() || !utcNow->is_string() || utcNow->get_ref<const std::string&>().empty()) {
     engine::Log::Warning("Время не получено.");

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/DataError.h"
+#include "engine/data/Json.h"
 #include "engine/log/Log.h"
 #include "engine/log/MaskSecret.h"
 
@@ -10,8 +12,11 @@ namespace {
 // Member order kept, so a masked payload reads like the one received.
 using Payload = nlohmann::ordered_json;
 
-// Throws nlohmann's parse_error for a payload that is not JSON.
-Payload ReadPayload(std::string_view rawMessage) { return Payload::parse(rawMessage); }
+// Throws engine::DataError for a payload that cannot be read; the error never quotes the payload,
+// which carries the token.
+Payload ReadPayload(std::string_view rawMessage) {
+  return engine::ParseJson<Payload>(rawMessage, "handshake payload", {.quoteText = false});
+}
 
 // The "token" member when it holds text.
 const std::string* FindToken(const Payload& payload) {
@@ -19,10 +24,6 @@ const std::string* FindToken(const Payload& payload) {
   const auto token = payload.find("token");
   return token != payload.end() && token->is_string() ? &token->get_ref<const std::string&>() : nullptr;
 }
-
-// The parser quotes what it read last, which may be part of the token: that tail stays out of
-// the log.
-std::string_view WithoutLastRead(std::string_view message) { return message.substr(0, message.find("; last read")); }
 
 }  // namespace
 
@@ -35,8 +36,8 @@ std::optional<std::string> KestroTokenParser::ExtractToken(std::string_view rawM
       return std::nullopt;
     }
     return *token;
-  } catch (const nlohmann::json::exception& e) {
-    engine::Log::Error("Ошибка при разборе токена: " + std::string(WithoutLastRead(e.what())));
+  } catch (const engine::DataError& e) {
+    engine::Log::Error("Ошибка при разборе токена: " + std::string(e.what()));
     return std::nullopt;
   }
 }
@@ -45,7 +46,7 @@ std::string KestroTokenParser::MaskToken(std::string_view rawMessage) {
   Payload payload;
   try {
     payload = ReadPayload(rawMessage);
-  } catch (const nlohmann::json::exception&) {
+  } catch (const engine::DataError&) {
     return engine::MaskSecret(rawMessage);
   }
   const std::string* token = FindToken(payload);

@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/data/DataError.h"
+#include "engine/data/Json.h"
+
 namespace {
 
 using nlohmann::json;
@@ -115,8 +118,8 @@ std::string ToJsonText(const UserStorage& storage) {
 UserStorage UserStorageFromJsonText(std::string_view text) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& error) {
+    root = engine::ParseJson(text, "save");
+  } catch (const engine::DataError& error) {
     throw SaveFormatError(std::string("save is not valid JSON: ") + error.what());
   }
   if (!root.is_object()) throw SaveFormatError("save is not a JSON object, got " + Describe(root));

@@ -171,7 +171,8 @@ TEST_P(ServerApiTest, TheFirstSignInRegistersTheDeviceAndLaterOnesNeedItsSecret)
   EXPECT_NE(Ok(SignIn("phone-2", "s3cret"), "other device")["user_id"], first["user_id"]);
 
   for (const std::string body : {"", "{}", R"({"device_id": "phone-1"})", R"({"device_id": "", "device_secret": "x"})",
-                                 R"({"device_id": 7, "device_secret": "x"})", "[]"}) {
+                                 R"({"device_id": 7, "device_secret": "x"})", "[]",
+                                 R"({"device_id": "phone-1", "device_secret": "s3cret", "n": -1e400})"}) {
     SCOPED_TRACE(body);
     ExpectRefused(Post("/platform/v1/signin", body), 400);
   }
@@ -234,6 +235,7 @@ TEST_P(ServerApiTest, ARefusedSaveChangesNothingStored) {
       {"an unknown token", [] { return Bearer(std::string(64, 'a')); }, good, 401},
       {"a platform session", [&] { return Bearer(player.session); }, good, 401},
       {"not JSON", token, R"({"state": )", 400},
+      {"a number out of range", token, R"({"state": "{}", "version": 1e400})", 400},
       {"an array", token, "[" + good + "]", 400},
       {"no state", token, "{}", 400},
       {"a null state", token, R"({"state": null})", 400},

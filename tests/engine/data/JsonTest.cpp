@@ -21,6 +21,34 @@ TEST(JsonTest, ParseErrorsNameTheSourceAndPosition) {
   EXPECT_EQ(ParseJson(R"({"name": "Ольга"})", Source)["name"], "Ольга");
 }
 
+TEST(JsonTest, NumbersBeyondADoubleAreDataErrors) {
+  const std::string digits(400, '7');
+  const std::string cases[] = {"1e400", "-1e400", digits, "-" + digits, R"({"speed": [1.5, 1e400]})"};
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 32));
+    const std::string quoted = ErrorOf([&] { (void)ParseJson(text, Source); });
+    EXPECT_TRUE(quoted.starts_with("content/GameSettings.json: number")) << quoted;
+    EXPECT_EQ(quoted.find("[json.exception"), std::string::npos) << quoted;
+    const auto unquoted = [&](auto parse) { return ErrorOf([&] { (void)parse(text, Source, {.quoteText = false}); }); };
+    EXPECT_EQ(unquoted(ParseJson<nlohmann::json>), "content/GameSettings.json: number out of range");
+    EXPECT_EQ(unquoted(ParseJson<nlohmann::ordered_json>), "content/GameSettings.json: number out of range");
+  }
+}
+
+TEST(JsonTest, UnquotedParseErrorsGiveOnlyTheBytePosition) {
+  EXPECT_EQ(ErrorOf([] { (void)ParseJson(R"({"token": "SECRET)", Source, {.quoteText = false}); }),
+            "content/GameSettings.json: not JSON (parse error at byte 18)");
+}
+
+TEST(JsonTest, NestingBeyondTheLimitIsADataError) {
+  for (const char* text : {"[[[1]]]", "[[[]]]", R"({"a": {"b": {}}})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ErrorOf([&] { (void)ParseJson(text, Source, {.maxDepth = 2}); }),
+              "content/GameSettings.json: nested deeper than 2 levels");
+    EXPECT_EQ(ParseJson(text, Source, {.maxDepth = 3}), nlohmann::json::parse(text));
+  }
+}
+
 TEST(JsonTest, RequireFieldReadsTypedValues) {
   const nlohmann::json record = ParseJson(
       R"({"maxValueEnergy": 25, "speed": 1.5, "whole": 3, "enabled": true, "title": "Привет", "prices": [1, 2]})",

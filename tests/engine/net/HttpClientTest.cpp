@@ -123,12 +123,39 @@ TEST_F(HttpClientTest, ErrorStatusesAreProtocolErrorsThatKeepTheBody) {
   }
 }
 
-TEST_F(HttpClientTest, ARedirectIsAnAnswerAndIsNotFollowed) {
+TEST_F(HttpClientTest, OnlyTwoHundredsSucceed) {
+  const struct {
+    long status;
+    const char* error;  // "" for a success
+  } cases[] = {
+      {200, ""},
+      {204, ""},
+      {301, "HTTP/1.1 301 Moved Permanently"},
+      {302, "HTTP/1.1 302 Found"},
+      {304, "HTTP/1.1 304 Not Modified"},
+      {404, "HTTP/1.1 404 Not Found"},
+      {500, "HTTP/1.1 500 Internal Server Error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    std::optional<HttpResponse> answer;
+    const HttpCall call = Record({.url = server.Url("/status/" + std::to_string(c.status))}, answer);
+    loop.RunFrame();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    EXPECT_EQ(answer->error, c.error);
+    EXPECT_EQ(answer->Succeeded(), *c.error == '\0');
+    EXPECT_EQ(answer->ProtocolError(), *c.error != '\0');
+    EXPECT_FALSE(answer->ConnectionError());
+  }
+}
+
+TEST_F(HttpClientTest, ARedirectIsAFailedAnswerAndIsNotFollowed) {
   std::optional<HttpResponse> answer;
   const HttpCall call = Record({.url = server.Url("/status/302")}, answer);
   loop.RunFrame();
   ASSERT_TRUE(answer);
-  EXPECT_TRUE(answer->Succeeded());
+  EXPECT_FALSE(answer->Succeeded());
   EXPECT_EQ(answer->status, 302);
   EXPECT_EQ(answer->Header("Location"), "/echo");
   EXPECT_EQ(answer->body, R"({"error": "scripted"})");

@@ -110,6 +110,12 @@ TEST_F(KestroSdkTest, FailedSignInsReportFalseLeaveNoSessionAndLogNoSecrets) {
   } cases[] = {
       {"refused", [](FakePlatform& p) { p.RefuseSignIns(true); }, "HTTP/1.1 401 Unauthorized"},
       {"cut-off answer", [](FakePlatform& p) { p.AnswerSignInsWith(R"({"session": "sess-SECRET)"); }, "not JSON"},
+      {"number out of range",
+       [](FakePlatform& p) {
+         p.AnswerSignInsWith(R"({"session": "sess-SECRET", "grade": 1e400, "is_test_user": false,
+                                 "language": "English", "environment": "SANDBOX"})");
+       },
+       "Kestro sign-in answer: number out of range"},
       {"empty session",
        [](FakePlatform& p) {
          p.AnswerSignInsWith(
@@ -225,6 +231,7 @@ TEST(KestroHandshakeParse, BodiesThatAreNotTheExpectedJsonThrowWithoutQuotingThe
       {"", "not JSON"},
       {"<html>SECRET</html>", "not JSON"},
       {R"({"game_rc": 200, "message": "{\"token\": \"SECRET)", "not JSON"},
+      {R"({"game_rc": 1e400, "message": "SECRET"})", "number out of range"},
       {R"(["SECRET"])", "expected an object"},
       {R"({"message": "SECRET"})", "field 'game_rc': missing"},
       {R"({"game_rc": "200", "message": "SECRET"})", "field 'game_rc': expected integer"},

@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSave{"NotJson", "not json", {"not valid JSON"}},
         BadSave{"Empty", "", {"not valid JSON"}},
         BadSave{"Truncated", R"({"intValues":{"a":1})", {"not valid JSON"}},
+        BadSave{"NumberBeyondDouble", R"({"floatValues":{"ev":1e400}})", {"not valid JSON"}},
         BadSave{"TopLevelArray", "[]", {"not a JSON object"}},
         BadSave{"TopLevelNull", "null", {"not a JSON object"}},
         BadSave{"IntAsString", R"({"intValues":{"coins":"5"}})", {"intValues", "coins"}},

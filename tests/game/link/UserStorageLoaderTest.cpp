@@ -195,14 +195,25 @@ TEST_F(UserStorageLoaderTest, EachWriteUploadsTheWholeRecordFiveSecondsAfterTheL
   EXPECT_FALSE(loader.HasPendingUploads());
 }
 
-TEST_F(UserStorageLoaderTest, FailedUploadIsRetriedUntilTheNewestStateArrives) {
+struct UploadFailure {
+  const char* name;
+  ScriptedReply reply;
+  const char* error;  // as logged
+};
+void PrintTo(const UploadFailure& c, std::ostream* os) { *os << c.name; }
+
+class UserStorageUploadFailureTest : public UserStorageLoaderTest,
+                                     public ::testing::WithParamInterface<UploadFailure> {};
+
+TEST_P(UserStorageUploadFailureTest, FailedUploadIsRetriedUntilTheNewestStateArrives) {
+  const UploadFailure& c = GetParam();
   Load();
-  server.ReplyInTurn("POST", "/v1/save", {{500, R"({"error": "disk full"})"}, {500, "{}"}, {200, R"({"ok": true})"}});
+  server.ReplyInTurn("POST", "/v1/save", {c.reply, c.reply, {200, R"({"ok": true})"}});
   values.Set("a", 1);
   const double first = UntilUploads(1);
   Settle();
-  EXPECT_TRUE(log.Contains("Error: Ошибка сохранения: HTTP/1.1 500 Internal Server Error"));
-  EXPECT_TRUE(log.Contains(R"(Error: Ответ сервера: {"error": "disk full"})"));
+  EXPECT_TRUE(log.Contains(std::string("Error: Ошибка сохранения: ") + c.error));
+  EXPECT_TRUE(log.Contains("Error: Ответ сервера: " + c.reply.body));
   values.Set("a", 2);
 
   const double second = UntilUploads(2);
@@ -217,6 +228,14 @@ TEST_F(UserStorageLoaderTest, FailedUploadIsRetriedUntilTheNewestStateArrives) {
   EXPECT_EQ(Uploaded(2).intValues.at("test_a_"), 2);
   EXPECT_FALSE(loader.HasPendingUploads());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UserStorageUploadFailureTest,
+    ::testing::Values(
+        UploadFailure{"ServerError", {500, R"({"error": "disk full"})"}, "HTTP/1.1 500 Internal Server Error"},
+        // Not followed: the save goes to the one address the settings give.
+        UploadFailure{"Redirect", {302, R"({"error": "moved"})", {{"Location", "/v2/save"}}}, "HTTP/1.1 302 Found"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UserStorageLoaderTest, NothingGoesOutBeforeTheServerSaveIsInstalled) {
   ServeSave(Quoted(ToJsonText(StoredRecord())));

@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSettings{"MissingFile", "GameSettings.json", "", "", {"GameSettings.json"}},
         BrokenSettings{"MalformedJson", "ResourcesSettings.json", "", R"({"Dollars": 500,)",
                        {"ResourcesSettings.json", "parse error"}},
+        BrokenSettings{"NumberOutOfRange", "ResourcesSettings.json", "", R"({"Dollars": 1e400})",
+                       {"ResourcesSettings.json", "number"}},
         BrokenSettings{"NotAnObject", "ResourcesSettings.json", "", "[1, 2]", {"ResourcesSettings.json", "object"}},
         BrokenSettings{"NotAnArray", "ResourcesData.json", "", R"({"type": "Money"})",
                        {"ResourcesData.json", "array"}},
