@@ -14,6 +14,7 @@
 //   announced.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,8 +45,11 @@ class UserStorageLoader {
   // Uploads the current record now, without waiting out the pause.
   void UploadNow();
 
-  // True while changes wait for an upload that can go out (quit waits for these, within a bound).
+  // True while changes wait for an upload that can go out.
   bool HasPendingUploads() const { return CanUpload() && _queuedSaves > 0; }
+  // True while the newest change is not on the server yet but can get there; the uploads still
+  // queued behind it would only repeat it (quit waits for this, within a bound).
+  bool HasUnsavedChanges() const { return CanUpload() && _storedChanges < _changes; }
 
   float saveInterval = 5;                  // pause after each upload, in seconds
   std::optional<std::string> accessToken;  // none until a handshake answer carried one
@@ -54,6 +58,7 @@ class UserStorageLoader {
  private:
   bool CanUpload() const { return _saveLoaded && accessToken.has_value(); }
   std::string Authorization() const { return "Bearer " + accessToken.value_or(""); }
+  void QueueChange();
   void ResumeUploads();
   void StartQueue();
   engine::Routine Download();
@@ -70,6 +75,9 @@ class UserStorageLoader {
   // One per change not yet on the server. Each uploads the record current when it goes out, so an
   // entry needs no record of its own; a failed one stays at the front.
   std::size_t _queuedSaves = 0;
+  // Changes queued so far, and how many of them the latest successful upload carried.
+  std::uint64_t _changes = 0;
+  std::uint64_t _storedChanges = 0;
   bool _saveLoaded = false;
   bool _uploading = false;        // a POST is in flight
   bool _waitingInterval = false;  // the routine sits in the pause after an upload
