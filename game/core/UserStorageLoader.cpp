@@ -84,15 +84,17 @@ void UserStorageLoader::StartQueue() {
 }
 
 engine::Routine UserStorageLoader::Download() {
-  engine::HttpRequest request;
-  request.url = _url;
-  request.headers = {{"Authorization", Authorization()}};
   engine::HttpResponse response;
-  co_await engine::Fetch(_http, std::move(request), response);
-  if (!response.Succeeded()) {
+  for (;;) {
+    engine::HttpRequest request;
+    request.url = _url;
+    request.headers = {{"Authorization", Authorization()}};
+    request.timeoutSeconds = downloadTimeout;
+    co_await engine::Fetch(_http, std::move(request), response);
+    if (response.Succeeded()) break;
     engine::Log::Error("Ошибка загрузки: " + response.error);
     engine::Log::Error("Ответ сервера: " + response.body);
-    co_return;
+    co_await engine::WaitSeconds(RetryDelay);
   }
   UserStorage data;
   try {

@@ -4,6 +4,8 @@
 // whole record after every change: one upload at a time, 5 seconds apart.
 //
 // What it guarantees beyond "the last upload wins":
+// - a failed download (an error status, no connection, a time-out) is tried again every 2 seconds
+//   until one succeeds, so the boot waiting for the save goes on;
 // - nothing is uploaded before a downloaded save has been installed and a token is known: a
 //   record from before the download would overwrite the player's save on the server. Changes made
 //   meanwhile stay queued;
@@ -30,6 +32,8 @@ struct HandshakeRequest;
 
 class UserStorageLoader {
  public:
+  static constexpr double RetryDelay = 2.0;  // seconds before a failed download is tried again
+
   // Listens for handshake answers, save changes, pause and quit at once.
   UserStorageLoader(engine::Bus& bus, engine::FrameLoop& loop, engine::HttpClient& http, const ServerAddress& server,
                     const GameSettings& gameSettings);
@@ -52,6 +56,7 @@ class UserStorageLoader {
   bool HasUnsavedChanges() const { return CanUpload() && _storedChanges < _changes; }
 
   float saveInterval = 5;                  // pause after each upload, in seconds
+  double downloadTimeout = 30;             // seconds a download may take, connecting included
   std::optional<std::string> accessToken;  // none until a handshake answer carried one
   bool isProcessingQueue = false;          // the upload routine runs
 
