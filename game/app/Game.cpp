@@ -1,6 +1,5 @@
 #include "game/app/Game.h"
 
-#include <chrono>
 #include <utility>
 
 #include "engine/audio/SilentAudioPlayer.h"
@@ -128,20 +127,23 @@ void Game::Start() {
 
 void Game::Advance(double seconds) { _loop.Advance(seconds, FrameStep); }
 
-bool Game::AdvanceUntil(const std::function<bool()>& done, double maxSeconds) {
+bool Game::AdvanceUntil(const std::function<bool()>& done, double maxSeconds,
+                        const std::function<void()>& runFrame) {
   const double end = _loop.Time() + maxSeconds;
   while (!done()) {
     if (_loop.Time() >= end - engine::kTimeTolerance) return false;
-    _loop.Advance(FrameStep, FrameStep);
+    if (runFrame) {
+      runFrame();
+    } else {
+      _loop.Advance(FrameStep, FrameStep);
+    }
   }
   return true;
 }
 
-bool Game::Quit(double maxRealSeconds) {
+bool Game::Quit(double maxSeconds, const std::function<void()>& runFrame) {
   // A process hears its quit once; asking again only waits for what is still unsent.
   if (!std::exchange(_quitting, true)) Get<ScreensListener>().OnApplicationQuit();
   const auto& saves = Get<UserStorageLoader>();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxRealSeconds);
-  while (saves.HasPendingUploads() && std::chrono::steady_clock::now() < deadline) _loop.Advance(FrameStep, FrameStep);
-  return !saves.HasPendingUploads();
+  return AdvanceUntil([&saves] { return !saves.HasUnsavedChanges(); }, maxSeconds, runFrame);
 }

@@ -62,15 +62,22 @@ class Game {
   // Starts the first scene's components in their order; the loading routine last.
   void Start();
 
+  // How long a quit waits for the save to reach the server, in seconds of the loop's time.
+  static constexpr double QuitWait = 10.0;
+
   void Advance(double seconds);
   // Runs frames until `done` holds (checked before the first frame and after each one) or
-  // `maxSeconds` of game time have passed; answers whether `done` held.
-  bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds);
+  // `maxSeconds` of game time have passed; answers whether `done` held. `runFrame` runs one
+  // frame; left empty, one FrameStep of the manual clock.
+  bool AdvanceUntil(const std::function<bool()>& done, double maxSeconds,
+                    const std::function<void()>& runFrame = {});
 
   // Quits as the operating system would: the quit notification goes out (once per game), then
-  // frames run until the save has no pending upload, for at most `maxRealSeconds` of real time.
-  // False when changes were left unsent.
-  bool Quit(double maxRealSeconds = 10.0);
+  // frames run until the newest record is on the server, for at most `maxSeconds` of game time.
+  // The frames are ordinary ones, so the uploads keep their spacing and every timer its pace: on
+  // the manual clock FrameSteps, in the window `runFrame`, one real frame each. False when
+  // changes were left unsent.
+  bool Quit(double maxSeconds = QuitWait, const std::function<void()>& runFrame = {});
 
   engine::Bus& Bus() { return _registry.Resolve<engine::Bus>(); }
   engine::Registry& Registry() { return _registry; }

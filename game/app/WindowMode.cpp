@@ -42,21 +42,31 @@ WindowMode::WindowMode(Game& game, std::unique_ptr<engine::WindowRenderer> rende
 int WindowMode::Run() {
   while (RunFrame()) {
   }
-  if (!_game.Quit()) engine::Log::Error("the save still had changes to upload when the game quit");
+  // The wait for the save runs real frames too: its uploads and timers keep their pace.
+  const auto quitFrame = [this] {
+    engine::PollSdlEvents(_game.Canvas().sizeDelta);  // the window stays responsive; the input is over
+    AdvanceFrame();
+  };
+  if (!_game.Quit(Game::QuitWait, quitFrame)) {
+    engine::Log::Error("the save still had changes to upload when the game quit");
+  }
   return 0;
 }
 
 bool WindowMode::RunFrame() {
-  const Clock::time_point start = Clock::now();
   for (const engine::InputEvent& event : engine::PollSdlEvents(_game.Canvas().sizeDelta)) Handle(event);
   if (_quitRequested) return false;
+  AdvanceFrame();
+  return true;
+}
 
+void WindowMode::AdvanceFrame() {
+  const Clock::time_point start = Clock::now();
   const double took = std::chrono::duration<double>(start - std::exchange(_lastFrame, start)).count();
   const double step = std::clamp(took, 0.001, MaxFrameTime);  // the loop needs a positive step
   _game.Loop().Advance(step, step);
   _renderer->Render(_game.Canvas().Render());
   std::this_thread::sleep_until(start + std::chrono::duration<double>(MinFrameTime));
-  return true;
 }
 
 void WindowMode::Handle(const engine::InputEvent& event) {

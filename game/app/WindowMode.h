@@ -49,6 +49,8 @@ class WindowMode {
 
   WindowMode(Game& game, std::unique_ptr<engine::WindowRenderer> renderer);
   void Handle(const engine::InputEvent& event);
+  // Advances the game by the real time since the previous frame and draws it.
+  void AdvanceFrame();
 
   Game& _game;
   std::unique_ptr<engine::WindowRenderer> _renderer;

@@ -45,13 +45,13 @@ void UserStorageLoader::OnStorageLoaded(UserStorage data) {
   UserStaticStorage::_userStorage = std::make_shared<UserStorage>(std::move(data));
   _saveLoaded = true;
   // The upload in flight carries the record just replaced; the server must end on this one.
-  if (_uploading) ++_queuedSaves;
+  if (_uploading) QueueChange();
   _bus.Publish(ServerDataLoadedRequest{});
   ResumeUploads();
 }
 
 void UserStorageLoader::OnStorageRequest() {
-  ++_queuedSaves;
+  QueueChange();
   ResumeUploads();
 }
 
@@ -59,12 +59,17 @@ void UserStorageLoader::UploadNow() {
   if (!CanUpload()) return;  // before the download the record is not the player's yet
   // The current record goes out even when no change was announced: the starting wallet, for one,
   // is seeded without a save request.
-  if (_queuedSaves == 0) ++_queuedSaves;
+  if (_queuedSaves == 0) QueueChange();
   if (!isProcessingQueue || _waitingInterval) {
     StartQueue();  // no request in flight: cutting the pause short loses nothing
   } else {
     _uploadNow = true;  // the upload in flight goes on; the next one follows without the pause
   }
+}
+
+void UserStorageLoader::QueueChange() {
+  ++_queuedSaves;
+  ++_changes;
 }
 
 void UserStorageLoader::ResumeUploads() {
@@ -79,15 +84,17 @@ void UserStorageLoader::StartQueue() {
 }
 
 engine::Routine UserStorageLoader::Download() {
-  engine::HttpRequest request;
-  request.url = _url;
-  request.headers = {{"Authorization", Authorization()}};
   engine::HttpResponse response;
-  co_await engine::Fetch(_http, std::move(request), response);
-  if (!response.Succeeded()) {
+  for (;;) {
+    engine::HttpRequest request;
+    request.url = _url;
+    request.headers = {{"Authorization", Authorization()}};
+    request.timeoutSeconds = downloadTimeout;
+    co_await engine::Fetch(_http, std::move(request), response);
+    if (response.Succeeded()) break;
     engine::Log::Error("Ошибка загрузки: " + response.error);
     engine::Log::Error("Ответ сервера: " + response.body);
-    co_return;
+    co_await engine::WaitSeconds(RetryDelay);
   }
   UserStorage data;
   try {
@@ -126,12 +133,14 @@ engine::Routine UserStorageLoader::UploadCurrentRecord() {
     --_queuedSaves;
     co_return;
   }
+  const std::uint64_t carried = _changes;
   engine::HttpResponse response;
   _uploading = true;
   co_await engine::Fetch(_http, std::move(request), response);
   _uploading = false;
   if (response.Succeeded()) {
     --_queuedSaves;
+    _storedChanges = carried;
     co_return;
   }
   engine::Log::Error("Ошибка сохранения: " + response.error);

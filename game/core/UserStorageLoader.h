@@ -4,6 +4,8 @@
 // whole record after every change: one upload at a time, 5 seconds apart.
 //
 // What it guarantees beyond "the last upload wins":
+// - a failed download (an error status, no connection, a time-out) is tried again every 2 seconds
+//   until one succeeds, so the boot waiting for the save goes on;
 // - nothing is uploaded before a downloaded save has been installed and a token is known: a
 //   record from before the download would overwrite the player's save on the server. Changes made
 //   meanwhile stay queued;
@@ -14,6 +16,7 @@
 //   announced.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +32,8 @@ struct HandshakeRequest;
 
 class UserStorageLoader {
  public:
+  static constexpr double RetryDelay = 2.0;  // seconds before a failed download is tried again
+
   // Listens for handshake answers, save changes, pause and quit at once.
   UserStorageLoader(engine::Bus& bus, engine::FrameLoop& loop, engine::HttpClient& http, const ServerAddress& server,
                     const GameSettings& gameSettings);
@@ -44,16 +49,21 @@ class UserStorageLoader {
   // Uploads the current record now, without waiting out the pause.
   void UploadNow();
 
-  // True while changes wait for an upload that can go out (quit waits for these, within a bound).
+  // True while changes wait for an upload that can go out.
   bool HasPendingUploads() const { return CanUpload() && _queuedSaves > 0; }
+  // True while the newest change is not on the server yet but can get there; the uploads still
+  // queued behind it would only repeat it (quit waits for this, within a bound).
+  bool HasUnsavedChanges() const { return CanUpload() && _storedChanges < _changes; }
 
   float saveInterval = 5;                  // pause after each upload, in seconds
+  double downloadTimeout = 30;             // seconds a download may take, connecting included
   std::optional<std::string> accessToken;  // none until a handshake answer carried one
   bool isProcessingQueue = false;          // the upload routine runs
 
  private:
   bool CanUpload() const { return _saveLoaded && accessToken.has_value(); }
   std::string Authorization() const { return "Bearer " + accessToken.value_or(""); }
+  void QueueChange();
   void ResumeUploads();
   void StartQueue();
   engine::Routine Download();
@@ -70,6 +80,9 @@ class UserStorageLoader {
   // One per change not yet on the server. Each uploads the record current when it goes out, so an
   // entry needs no record of its own; a failed one stays at the front.
   std::size_t _queuedSaves = 0;
+  // Changes queued so far, and how many of them the latest successful upload carried.
+  std::uint64_t _changes = 0;
+  std::uint64_t _storedChanges = 0;
   bool _saveLoaded = false;
   bool _uploading = false;        // a POST is in flight
   bool _waitingInterval = false;  // the routine sits in the pause after an upload

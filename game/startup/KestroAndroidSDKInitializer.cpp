@@ -84,7 +84,6 @@ void KestroAndroidSDKInitializer::LoginResultCallback(bool wasSuccess) {
   LogUserFacts();
   SendGameHandshake();
   PublishLoadingStep(3);
-  content.active = false;
 }
 
 void KestroAndroidSDKInitializer::LogUserFacts() {
@@ -98,6 +97,7 @@ void KestroAndroidSDKInitializer::LogUserFacts() {
 }
 
 void KestroAndroidSDKInitializer::SendGameHandshake() {
+  _handshakeRetry.Cancel();  // this attempt takes the place of one still waiting
   engine::Log::Info("---");
   engine::Log::Info("GameHandshake Start");
   try {
@@ -109,6 +109,7 @@ void KestroAndroidSDKInitializer::SendGameHandshake() {
 }
 
 void KestroAndroidSDKInitializer::Callback_GameHandshake(const engine::KestroHandshakeRawResult& rawResult) {
+  bool answered = false;
   try {
     if (rawResult.responseCode < 200 || rawResult.responseCode > 299) {
       engine::Log::Error("GameHandshake Failure when contacting Kestro API");
@@ -125,6 +126,8 @@ void KestroAndroidSDKInitializer::Callback_GameHandshake(const engine::KestroHan
         engine::Log::Info("Response code from Game Server: " + std::to_string(handshake.game_rc));
         // The payload holds the bearer token: the log gets it masked.
         engine::Log::Info("Payload received from Game Server: " + KestroTokenParser::MaskToken(handshake.message));
+        answered = true;
+        content.active = false;
         _bus.Publish(HandshakeRequest{handshake.message});
       }
     }
@@ -132,6 +135,9 @@ void KestroAndroidSDKInitializer::Callback_GameHandshake(const engine::KestroHan
     LogException(e);
   }
   engine::Log::Info("finally Callback_GameHandshake");
+  // The boot waits for the save, which needs this answer: the overlay stays and asks again. Once
+  // an answer came (the overlay is gone), a late failure of an earlier attempt changes nothing.
+  if (!answered && content.active) _handshakeRetry = _loop.After(RetryDelay, [this] { SendGameHandshake(); });
 }
 
 void KestroAndroidSDKInitializer::PublishLoadingStep(int step) {

@@ -1,8 +1,9 @@
 #pragma once
 // The platform sign-in of the first scene: starts the publisher SDK, waits for its sign-in, asks
 // for the game handshake and publishes the game server's answer as HandshakeRequest (the save
-// loader reads the token from it). The sign-in overlay stays until a sign-in succeeds; 60 seconds
-// after start a button lets the player open the sign-in page again.
+// loader reads the token from it). A handshake that gets no answer from the game server is tried
+// again every 2 seconds. The sign-in overlay stays until the game server has answered; 60 seconds
+// after start a button on it lets the player open the sign-in page again.
 //
 //   SignIn                  the overlay (`content`), over the whole canvas
 //     background            dims and covers what lies beneath
@@ -22,6 +23,8 @@
 
 class KestroAndroidSDKInitializer {
  public:
+  static constexpr double RetryDelay = 2.0;  // seconds before a failed handshake is tried again
+
   // Puts the overlay onto `canvas` (the repeat button hidden) and registers the sign-in callback;
   // nothing starts before Start().
   KestroAndroidSDKInitializer(engine::Bus& bus, engine::FrameLoop& loop, engine::KestroSdk& sdk,
@@ -60,4 +63,5 @@ class KestroAndroidSDKInitializer {
   LocalizedLabel _repeatLabel;
   engine::Subscription _repeatClick;
   engine::TimerHandle _timer;
+  engine::TimerHandle _handshakeRetry;
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -14,7 +15,10 @@
 #include "engine/bus/Bus.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Button.h"
+#include "game/core/CoreMessages.h"
 #include "game/core/StartupMessages.h"
+#include "game/core/TypedStorage.h"
+#include "game/core/UserStorageLoader.h"
 #include "tests/engine/data/TempDir.h"
 
 namespace {
@@ -88,6 +92,35 @@ TEST_F(WindowModeTest, RunsTheGameUntilTheWindowCloses) {
 
   EXPECT_EQ(window->Run(), 0);
   EXPECT_EQ(heard, (std::vector<std::string>{"click", "unfocus", "focus", "pause", "resume", "quit"}));
+}
+
+// The quit's wait for the save runs real frames: the game's time moves no faster than the wall's.
+TEST_F(WindowModeTest, QuittingWaitsForTheSaveInRealTime) {
+  using Clock = std::chrono::steady_clock;
+  Game game(WindowMode::WithDevices(options));
+  std::unique_ptr<WindowMode> window = WindowMode::Open(game);
+  ASSERT_NE(window, nullptr);
+  bool loaded = false;
+  const engine::Subscription watch =
+      game.Bus().Subscribe<ServerDataLoadedRequest>([&](const ServerDataLoadedRequest&) { loaded = true; });
+  game.Start();
+  const Clock::time_point limit = Clock::now() + std::chrono::seconds(30);
+  Clock::time_point lastFrame;
+  while (!loaded && Clock::now() < limit) {
+    lastFrame = Clock::now();
+    ASSERT_TRUE(window->RunFrame());
+  }
+  ASSERT_TRUE(loaded);
+  IntStorage<std::string>(game.Bus(), "quit").Set("a", 1);  // its upload is under way as the player quits
+  const double quitAt = game.Loop().Time();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+
+  EXPECT_EQ(window->Run(), 0);
+  const double real = std::chrono::duration<double>(Clock::now() - lastFrame).count();
+  EXPECT_FALSE(game.Get<UserStorageLoader>().HasUnsavedChanges());
+  EXPECT_LE(game.Loop().Time() - quitAt, real + engine::kTimeTolerance);
 }
 
 TEST_F(WindowModeTest, WithoutAUsableDriverThereIsNoWindow) {

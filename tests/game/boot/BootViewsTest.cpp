@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -146,6 +149,17 @@ class ScriptedBootTest : public ::testing::Test {
                           : ScriptedReply{401, R"({"error": "wrong secret"})"});
   }
   int SignIns() const { return server.Count("POST", "/platform/v1/signin"); }
+  // The rest of a boot: the game server's handshake answer, a new player's save, the catalogue.
+  void ServeTheBoot() {
+    server.Reply("POST", "/platform/v1/handshake", {200, HandshakeAnswer()});
+    server.Reply("GET", "/v1/save", {200, R"({"state": null})"});
+    server.Reply("POST", "/v1/save", {200, R"({"ok": true})"});
+    std::ifstream catalogue(std::filesystem::path(HEARTLINE_CONTENT_DIR) / "Shop/Catalogue.json");
+    server.Reply("GET", "/v1/shop", {200, std::string(std::istreambuf_iterator<char>(catalogue), {})});
+  }
+  static std::string HandshakeAnswer() {
+    return nlohmann::json{{"game_rc", 200}, {"message", R"({"token": "t-0123456789", "user_id": "u1"})"}}.dump();
+  }
 
   ScriptedServer server;  // outlives the game, which talks to it to the end
 
@@ -158,9 +172,7 @@ class ScriptedBootTest : public ::testing::Test {
 
 TEST_F(ScriptedBootTest, AFailedSignInOffersTheRepeatButtonAfterAMinute) {
   SignInSucceeds(false);
-  server.Reply("POST", "/platform/v1/handshake",
-               {200, nlohmann::json{{"game_rc", 200}, {"message", R"({"token": "t-0123456789", "user_id": "u1"})"}}
-                         .dump()});
+  server.Reply("POST", "/platform/v1/handshake", {200, HandshakeAnswer()});
   Game& game = Boot();
   game.Advance(59.5);
   EXPECT_EQ(SignIns(), 1);
@@ -204,6 +216,31 @@ TEST_F(ScriptedBootTest, TheNoConnectionPopupCoversTheGameWhileTheServerIsUnreac
   server.SetReachable(false);
   game.Advance(5.0);
   EXPECT_TRUE(Shown(game, "InternetConnection"));
+}
+
+// A handshake and a save download that fail once hold the boot up by a retry each: the sign-in
+// overlay stays until the game server has answered, and the boot gets through.
+TEST_F(ScriptedBootTest, AFailedHandshakeAndAFailedSaveDownloadAreTriedAgain) {
+  SignInSucceeds(true);
+  ServeTheBoot();
+  server.ReplyInTurn("POST", "/platform/v1/handshake", {{502, R"({"error": "bad gateway"})"}, {200, HandshakeAnswer()}});
+  server.ReplyInTurn("GET", "/v1/save", {{500, R"({"error": "database down"})"}, {200, R"({"state": null})"}});
+  Game& game = Boot();
+  bool atPrivacyPopup = false;
+  const engine::Subscription watch = game.Bus().Subscribe<ShowPrivacyPolicyPopup>(
+      [&](const ShowPrivacyPolicyPopup&) { atPrivacyPopup = true; });
+
+  game.Advance(1.0);
+  EXPECT_EQ(server.Count("POST", "/platform/v1/handshake"), 1);
+  EXPECT_TRUE(Shown(game, "SignIn"));
+  game.Advance(2.0);
+  EXPECT_EQ(server.Count("POST", "/platform/v1/handshake"), 2);
+  EXPECT_FALSE(Shown(game, "SignIn"));
+  EXPECT_EQ(server.Count("GET", "/v1/save"), 1);
+
+  ASSERT_TRUE(game.AdvanceUntil([&] { return atPrivacyPopup; }, 30));
+  EXPECT_EQ(server.Count("GET", "/v1/save"), 2);
+  EXPECT_EQ(SignIns(), 1);
 }
 
 }  // namespace

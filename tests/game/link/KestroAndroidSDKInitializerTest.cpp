@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -181,6 +183,54 @@ INSTANTIATE_TEST_SUITE_P(
                       HandshakeAnswer(200, R"({"user_id": "u1"})"),
                       true,
                       {"Response code from Game Server: 200"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The platform keeps failing the handshake for over a minute, then the game server answers.
+struct FailingHandshakeCase {
+  const char* name;
+  ScriptedReply failure;
+};
+void PrintTo(const FailingHandshakeCase& c, std::ostream* os) { *os << c.name; }
+
+class KestroFailingHandshakeTest : public KestroAndroidSDKInitializerTest,
+                                   public ::testing::WithParamInterface<FailingHandshakeCase> {};
+
+TEST_P(KestroFailingHandshakeTest, IsTriedAgainEveryTwoSecondsWhileTheOverlayWaitsForTheAnswer) {
+  auto healed = std::make_shared<std::atomic<bool>>(false);
+  server.On("POST", "/platform/v1/handshake", [healed, failure = GetParam().failure](const ScriptedRequest&) {
+    return healed->load()
+               ? ScriptedReply{200, HandshakeAnswer(200, R"({"token": "token-0123456789abcdef", "user_id": "u1"})")}
+               : failure;
+  });
+  initializer.Start();
+  Settle();
+  EXPECT_EQ(HandshakeRequests(), 1);
+  loop.Advance(KestroAndroidSDKInitializer::RetryDelay - 0.2);
+  EXPECT_EQ(HandshakeRequests(), 1);
+  loop.Advance(0.3);
+  EXPECT_EQ(HandshakeRequests(), 2);
+
+  loop.Advance(60);
+  EXPECT_GE(HandshakeRequests(), 30);
+  EXPECT_TRUE(handshakes.empty());
+  EXPECT_TRUE(initializer.content.active);
+  EXPECT_TRUE(initializer.repeatLogInButton.active);  // the player has something to press
+
+  healed->store(true);
+  ASSERT_TRUE(RunUntil([&] { return !handshakes.empty(); }, KestroAndroidSDKInitializer::RetryDelay + 0.5));
+  EXPECT_FALSE(initializer.content.active);
+  const int requests = HandshakeRequests();
+  loop.Advance(10);
+  EXPECT_EQ(HandshakeRequests(), requests);  // answered: no more tries
+  EXPECT_EQ(handshakes.size(), 1u);
+  EXPECT_EQ(SignIns(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, KestroFailingHandshakeTest,
+    ::testing::Values(FailingHandshakeCase{"PlatformError", {502, R"({"error": "bad gateway"})"}},
+                      FailingHandshakeCase{"GameServerSilent", {200, HandshakeAnswer(0, "game server timed out")}},
+                      FailingHandshakeCase{"MalformedAnswer", {200, "<html>"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The payload carries the bearer token; neither the handshake nor the save download may log it.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/CoreMessages.h"
@@ -108,19 +112,77 @@ INSTANTIATE_TEST_SUITE_P(
                       DownloadCase{"BodyNotJson", "<html>proxy</html>", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UserStorageLoaderTest, FailedDownloadIsLoggedNotRetriedAndUploadsNothing) {
+TEST_F(UserStorageLoaderTest, FailedDownloadIsLoggedRetriedAndUploadsNothing) {
   server.Reply("GET", "/v1/save", {401, R"({"error": "unknown token"})"});
   Handshake();
   Settle();
   values.Set("a", 1);
-  loop.Advance(10);
+  loop.Advance(9);
 
   EXPECT_TRUE(log.Contains("Error: Ошибка загрузки: HTTP/1.1 401 Unauthorized"));
   EXPECT_TRUE(log.Contains(R"(Error: Ответ сервера: {"error": "unknown token"})"));
-  EXPECT_EQ(server.Count("GET", "/v1/save"), 1);
+  EXPECT_EQ(server.Count("GET", "/v1/save"), 5);  // at once, then every 2 seconds
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(Uploads(), 0);  // the record from before the download must not replace the player's save
 }
+
+// The next download fails in one way; the one after it gets the player's save.
+struct FailedDownloadCase {
+  const char* name;
+  void (*fail)(ScriptedServer& server, const std::string& save);
+  bool reachable;  // the server takes connections during the failed download
+  const char* logLine;
+};
+void PrintTo(const FailedDownloadCase& c, std::ostream* os) { *os << c.name; }
+
+class UserStorageFailedDownloadTest : public UserStorageLoaderTest,
+                                      public ::testing::WithParamInterface<FailedDownloadCase> {};
+
+TEST_P(UserStorageFailedDownloadTest, IsTriedAgainTwoSecondsLaterAndNothingIsUploadedBefore) {
+  const FailedDownloadCase& c = GetParam();
+  loader.downloadTimeout = 0.2;
+  c.fail(server, SaveAnswer(Quoted(ToJsonText(StoredRecord()))));
+  server.SetReachable(c.reachable);
+  Handshake();
+  Settle();
+  server.SetReachable(true);
+  ASSERT_TRUE(log.Contains(c.logLine));
+  EXPECT_EQ(loaded, 0);
+  const double failedAt = loop.Time();
+  values.Set("a", 9);  // a write on the record from before the download
+  loop.Advance(UserStorageLoader::RetryDelay - 0.3);
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(Uploads(), 0);
+
+  ASSERT_TRUE(RunUntil([&] { return loaded > 0; }));
+  EXPECT_NEAR(loop.Time() - failedAt, UserStorageLoader::RetryDelay, 0.2);
+  EXPECT_EQ(Current(), StoredRecord());
+  UntilUploads(1);
+  EXPECT_EQ(Uploaded(0), StoredRecord());  // the player's save, never the record from before
+}
+
+void AnswersSave(ScriptedServer& server, const std::string& save) { server.Reply("GET", "/v1/save", {200, save}); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UserStorageFailedDownloadTest,
+    ::testing::Values(
+        FailedDownloadCase{"ErrorStatus",
+                           [](ScriptedServer& server, const std::string& save) {
+                             server.ReplyInTurn("GET", "/v1/save", {{503, R"({"error": "busy"})"}, {200, save}});
+                           },
+                           true, "Error: Ошибка загрузки: HTTP/1.1 503 Service Unavailable"},
+        FailedDownloadCase{"NoConnection", AnswersSave, false, "Error: Ошибка загрузки: Couldn't connect to server"},
+        FailedDownloadCase{"TimeOut",
+                           [](ScriptedServer& server, const std::string& save) {
+                             auto first = std::make_shared<std::atomic<bool>>(true);
+                             server.On("GET", "/v1/save", [first, save](const ScriptedRequest&) {
+                               // Well past the loader's time-out, once.
+                               if (first->exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                               return ScriptedReply{200, save};
+                             });
+                           },
+                           true, "Error: Ошибка загрузки: Timeout was reached"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct BearerCase {
   const char* name;
