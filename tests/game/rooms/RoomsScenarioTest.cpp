@@ -144,6 +144,36 @@ Game& BootWithSave(GameHarness& harness, UserStorage save, TutorialType firstDue
   return game;
 }
 
+// A character renamed or dropped from the cast must not stop the boot: the first one is played
+// and stays the current one.
+TEST(RoomsScenarioTest, ASaveNamingACharacterOutsideTheCastPlaysTheFirstOne) {
+  GameHarness harness;
+  UserStorage save;
+  save.stringValues["_current_character_"] = "Nobody";
+  Game& game = BootWithSave(harness, save);
+  const NpcSettings first = game.Get<NpcController>().GetNpcSettings().front();  // outlives this run
+  const std::string fallback = "log: Unknown character \"Nobody\" in the save (current_character): " + first.id +
+                               " is played";
+  EXPECT_TRUE(harness.Trace().Contains(fallback));
+  EXPECT_EQ(game.Get<NpcController>().GetCurrentCharacterId(), first.id);
+  EXPECT_TRUE(Shown(game, "Main"));
+  EXPECT_TRUE(Shown(game, "LocationRoom/mainSceneRoom"));
+  const auto* figure = game.Canvas().Find<engine::SkeletonAnimation>(
+      "LocationRoom/mainSceneRoom/CharacterView/characterSkeletonAnimation");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->Skin(), first.clothes.front().skinName);
+
+  Game& next = harness.Restart();
+  ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
+  ASSERT_TRUE(harness.DownloadedSave());
+  EXPECT_EQ(harness.DownloadedSave()->stringValues.at("_current_character_"), first.id);
+  EXPECT_EQ(next.Get<NpcController>().GetCurrentCharacterId(), first.id);
+  EXPECT_FALSE(harness.Trace().Contains(fallback));
+  harness.Advance(0.1);
+  EXPECT_TRUE(Shown(next, "Main"));
+  EXPECT_TRUE(harness.Quit());
+}
+
 // The hub's last tutorial step is due on the next request for the main room; one tap on the
 // choice's button makes that request, and so starts the step, once.
 TEST(RoomsScenarioTest, ChoosingHerAsksForTheMainRoomOnce) {
