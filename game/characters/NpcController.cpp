@@ -50,8 +50,15 @@ void NpcController::OnLoadSaves() {
     _contentStatuses.Set(clothId, static_cast<int>(ClothStatus::Equipped));
   }
   // The first character stays the current one for the whole game.
-  if (!_currentCharacter.HasKey("current_character") && !_npcSettings.empty()) {
-    _currentCharacter.Set("current_character", _npcSettings.front().id);
+  if (_npcSettings.empty()) return;
+  const std::string& first = _npcSettings.front().id;
+  if (!_currentCharacter.HasKey("current_character")) {
+    _currentCharacter.Set("current_character", first);
+  } else if (const std::string stored = GetCurrentCharacterId(); !FindCharacter(stored)) {
+    // Stored, so the next start does not meet the unknown id again.
+    engine::Log::Warning("Unknown character \"" + stored + "\" in the save (current_character): " + first +
+                         " is played");
+    _currentCharacter.Set("current_character", first);
   }
 }
 
@@ -60,10 +67,9 @@ void NpcController::OnUnlockContent(const UnlockContent& message) {
   if (unlocked && message.Callback) message.Callback(*unlocked);
 }
 
-const NpcSettings& NpcController::FindCharacter(const std::string& npcId) const {
+const NpcSettings* NpcController::FindCharacter(const std::string& npcId) const {
   const auto found = std::ranges::find(_npcSettings, npcId, &NpcSettings::id);
-  if (found == _npcSettings.end()) throw std::out_of_range("no character with the id '" + npcId + "'");
-  return *found;
+  return found == _npcSettings.end() ? nullptr : &*found;
 }
 
 std::string NpcController::GetCurrentCharacterId() const { return _currentCharacter.Get("current_character"); }
@@ -74,8 +80,10 @@ const std::vector<NpcContent>& NpcController::GetNpcContent(const std::string& n
   return _loadedDataProvider.GetLoadedContent(npcId);
 }
 
-const NpcContent& NpcController::GetNpcContent(const std::string& npcId, int index) const {
-  return GetNpcContent(npcId).at(static_cast<std::size_t>(index));
+const NpcContent* NpcController::GetNpcContent(const std::string& npcId, int index) const {
+  const auto& content = GetNpcContent(npcId);
+  if (index < 0 || index >= static_cast<int>(content.size())) return nullptr;
+  return &content[static_cast<std::size_t>(index)];
 }
 
 std::optional<AnimatedNpcContent> NpcController::GetAnimatedNpcContent(const std::string& npcId,
@@ -109,6 +117,11 @@ int NpcController::GetContentCount() const {
   return count;
 }
 
+std::vector<const IUpgradeGroup*> NpcController::CurrentUpgrades() const {
+  const NpcSettings* character = FindCharacter(GetCurrentCharacterId());
+  return character ? character->Upgrades() : std::vector<const IUpgradeGroup*>{};
+}
+
 int NpcController::CountOpened(const std::string& npcId) const {
   const auto& content = GetNpcContent(npcId);
   return static_cast<int>(std::ranges::count_if(content, [&](const NpcContent& item) {
@@ -126,7 +139,9 @@ int NpcController::GetOpenPhotosCharacterCount(const std::string& npcId) const {
 
 std::vector<ItemStatus<const IUpgradeGroup*, int>> NpcController::GetCharacterUpgrades(const std::string& npcId) const {
   std::vector<ItemStatus<const IUpgradeGroup*, int>> result;
-  for (const IUpgradeGroup* group : FindCharacter(npcId).Upgrades()) {
+  const NpcSettings* character = FindCharacter(npcId);
+  if (!character) return result;
+  for (const IUpgradeGroup* group : character->Upgrades()) {
     result.emplace_back(group, _contentStatuses.Get(group->Id()));
   }
   return result;
@@ -136,13 +151,13 @@ int NpcController::GetUpgradeElementStatus(const std::string& caption) const { r
 
 int NpcController::GetAllGiftCount() const {
   int count = 0;
-  for (const IUpgradeGroup* group : FindCharacter(GetCurrentCharacterId()).Upgrades()) count += Count(*group);
+  for (const IUpgradeGroup* group : CurrentUpgrades()) count += Count(*group);
   return count;
 }
 
 int NpcController::GetBoughtGiftsCount() const {
   int count = 0;
-  for (const IUpgradeGroup* group : FindCharacter(GetCurrentCharacterId()).Upgrades()) {
+  for (const IUpgradeGroup* group : CurrentUpgrades()) {
     for (const UpgradeItem& item : group->Upgrades()) {
       if (GetUpgradeElementStatus(item.caption) == static_cast<int>(ButtonStatus::Bought)) ++count;
     }
@@ -152,7 +167,9 @@ int NpcController::GetBoughtGiftsCount() const {
 
 std::vector<ItemStatus<ClothItem, ClothStatus>> NpcController::GetCharacterClothes(const std::string& npcId) const {
   std::vector<ItemStatus<ClothItem, ClothStatus>> result;
-  for (const ClothItem& cloth : FindCharacter(npcId).clothes) {
+  const NpcSettings* character = FindCharacter(npcId);
+  if (!character) return result;
+  for (const ClothItem& cloth : character->clothes) {
     result.emplace_back(cloth, static_cast<ClothStatus>(_contentStatuses.Get(cloth.id)));
   }
   // The default outfit is worn whenever no other cloth is.
@@ -184,7 +201,12 @@ bool NpcController::IsGalleryContentRewardRecieved(const NpcContent& content) co
 }
 
 bool NpcController::BuyGroupUpgrade(const std::string& npcId, UpgradeType type, const UpgradeItem& upgradeItem) {
-  const auto groups = FindCharacter(npcId).Upgrades();
+  const NpcSettings* character = FindCharacter(npcId);
+  if (!character) {
+    engine::Log::Error("No character " + npcId + " to buy " + upgradeItem.caption + " for");
+    return false;
+  }
+  const auto groups = character->Upgrades();
   const auto group = std::ranges::find(groups, type, &IUpgradeGroup::Type);
   if (group == groups.end()) throw std::out_of_range("no upgrade group of that type");
   const auto items = (*group)->Upgrades();
@@ -215,7 +237,12 @@ bool NpcController::BuyGroupUpgrade(const std::string& npcId, UpgradeType type, 
 }
 
 bool NpcController::BuyCharacterContent(const std::string& npcId, int index) {
-  const NpcContent item = GetNpcContent(npcId, index);
+  const NpcContent* found = GetNpcContent(npcId, index);
+  if (!found) {
+    engine::Log::Error("No content item " + std::to_string(index) + " of " + npcId + " to buy");
+    return false;
+  }
+  const NpcContent item = *found;
   if (!_userData.Check(item.costType, item.cost)) {
     // Content is paid in crystals, so the bank opens there whatever the item's cost type.
     _bus.Publish(ShowBankOffersMessage{.resourceType = ResourceType::Crystals, .bank_source_id = kCharacterBankSource});

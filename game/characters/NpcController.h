@@ -7,8 +7,9 @@
 // UnlockContent, which unlocks the next content item here, so when BuyGroupUpgrade returns the
 // dialogue has advanced and the next item is already unlocked.
 //
-// The save is read only on LoadSavesReques. Unknown character ids and out-of-range indexes are
-// caller errors (they throw std::out_of_range); callers pass configured ids only.
+// The save is read only on LoadSavesReques; a saved current character who is not in the cast
+// gives way to the first one. A query about a character id that is not in the cast answers
+// nothing (an empty list, none, 0); a purchase for one is refused with a log line.
 
 #include <optional>
 #include <string>
@@ -48,7 +49,8 @@ class NpcController {
 
   // The character's loaded content (pictures handed over by loading), in unlock order.
   const std::vector<NpcContent>& GetNpcContent(const std::string& npcId) const;
-  const NpcContent& GetNpcContent(const std::string& npcId, int index) const;
+  // The item at `index`; null when the character has none there.
+  const NpcContent* GetNpcContent(const std::string& npcId, int index) const;
   // The first loaded animated item of the character with that id.
   std::optional<AnimatedNpcContent> GetAnimatedNpcContent(const std::string& npcId, const std::string& id) const;
 
@@ -86,10 +88,11 @@ class NpcController {
   // Commands.
 
   // Buys one upgrade item with Money; false (and nothing changed or published) when Money is
-  // short. It does not check whether the item is bought already: the screens do.
+  // short or the character is not in the cast (logged). It does not check whether the item is
+  // bought already: the screens do.
   bool BuyGroupUpgrade(const std::string& npcId, UpgradeType type, const UpgradeItem& upgradeItem);
   // Buys the content item at `index` with its cost resource; when that is short it opens the
-  // bank on the crystals tab and returns false.
+  // bank on the crystals tab and returns false. False, and logged, when there is no such item.
   bool BuyCharacterContent(const std::string& npcId, int index);
   // Marks a cloth Bought; the wardrobe charges before calling.
   void BuyCloth(const std::string& key);
@@ -104,7 +107,8 @@ class NpcController {
  private:
   void OnLoadSaves();
   void OnUnlockContent(const UnlockContent& message);
-  const NpcSettings& FindCharacter(const std::string& npcId) const;
+  const NpcSettings* FindCharacter(const std::string& npcId) const;  // null when not in the cast
+  std::vector<const IUpgradeGroup*> CurrentUpgrades() const;
   int CountOpened(const std::string& npcId) const;
   void SpendForAnalytics(AnalyticEventType type, int count, const std::string& itemId);
 

@@ -7,9 +7,12 @@
 //   tutorial.Get("Greeting");        // 1; a missing key reads 0 and creates nothing
 //
 // Every write publishes one StorageRequest, also when the value is unchanged. Reads publish
-// nothing.
+// nothing. A float that is not finite (NaN, infinity) is logged and stored as 0, so the record
+// can always be written as save text.
 
 #include <any>
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,7 +34,15 @@ class DictionaryStorage : public PrefsBaseStorage {
   DictionaryStorage(engine::Bus& bus, std::string prefix) : PrefsBaseStorage(std::move(prefix), ""), _bus(bus) {}
 
   void Set(const T& key, Value value) {
-    Dictionary().insert_or_assign(Key(ToKeyText(key)), std::move(value));
+    std::string stored = Key(ToKeyText(key));
+    if constexpr (std::floating_point<Value>) {
+      // No save text can hold it, so one would stop every later upload.
+      if (!std::isfinite(value)) {
+        engine::Log::Error("Not a finite number for " + stored + ": " + std::to_string(value) + ", 0 is stored");
+        value = 0;
+      }
+    }
+    Dictionary().insert_or_assign(std::move(stored), std::move(value));
     _bus.Publish(StorageRequest{});
   }
 

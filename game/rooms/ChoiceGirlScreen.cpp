@@ -126,12 +126,12 @@ void ChoiceGirlScreen::OnChoiceGirl(const ChoiceGirlRequest& request) {
   choiceGirlButton.ActivateLockImage(!choosable);
 }
 
-// The choice keeps the current character: back to the main screen and her room.
+// The choice keeps the current character: back to the main screen, whose character view then
+// asks for her room (and with it any tutorial step that is due).
 void ChoiceGirlScreen::OnChoose() {
   _bus.Publish(ChangeScreenMessage{ScreenId::ChoiceGirl, false});
   _bus.Publish(ChangeScreenMessage{ScreenId::Main, true});
   _bus.Publish(EnableMainUIMessage{});
-  _bus.Publish(RoomStatusChangeRequest{RoomType::Main});
 }
 
 void ChoiceGirlScreen::OnTutorialEnd(TutorialType tutorialType) {

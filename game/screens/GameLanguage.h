@@ -41,6 +41,6 @@ struct EnumNames<GameLanguage> {
   });
 };
 
-// The member with this exact name. Names come from translation files and the save, which must not
-// stop the game: an unknown one is logged as a warning naming `source` and read as English.
+// The member with this exact name. Names come from the save, which must not stop the game: an
+// unknown one is logged as a warning naming `source` and read as English.
 GameLanguage GameLanguageFromName(std::string_view name, std::string_view source);

@@ -81,15 +81,22 @@ std::size_t TableIndex(GameLanguage language) {
   return tables.size() - 1;
 }
 
-// Per header column (after the key column), the table it fills. An empty cell, as a trailing
-// separator leaves, names no language and its column is skipped.
+// The table a header cell's column fills; none for a cell naming no language. An empty cell, as
+// a trailing separator leaves, is skipped quietly; an unknown name is logged and skipped too, so
+// its texts never land in (and overwrite) another language's table.
+std::optional<std::size_t> HeaderColumn(std::string_view cell, const std::string& source) {
+  const std::string_view name = Trim(cell);
+  if (name.empty()) return std::nullopt;
+  if (const auto language = EnumFromName<GameLanguage>(name)) return TableIndex(*language);
+  engine::Log::Warning("Unknown language name \"" + std::string(name) + "\" in " + source + ": the column is skipped");
+  return std::nullopt;
+}
+
+// Per header column (after the key column), the table it fills.
 std::vector<std::optional<std::size_t>> HeaderColumns(std::string_view header, const std::string& source) {
   const std::vector<std::string_view> cells = Split(header, LocalizationProvider::separator);
   std::vector<std::optional<std::size_t>> columns;
-  for (std::size_t k = 1; k < cells.size(); ++k) {
-    const std::string_view name = Trim(cells[k]);
-    columns.push_back(name.empty() ? std::nullopt : std::optional(TableIndex(GameLanguageFromName(name, source))));
-  }
+  for (std::size_t k = 1; k < cells.size(); ++k) columns.push_back(HeaderColumn(cells[k], source));
   return columns;
 }
 

@@ -8,8 +8,9 @@
 //
 // Lines end with a line feed (a carriage return before it is dropped); there is no quoting, so a
 // text cannot hold ';'. Lines with fewer than two cells are skipped; an entry fills only the
-// languages it has cells for; cells past the header's languages are ignored. A byte order mark
-// lands in the header's first cell, which is ignored anyway.
+// languages it has cells for; cells past the header's languages are ignored. A column whose
+// header cell is empty or no GameLanguage name (logged) is skipped. A byte order mark lands in
+// the header's first cell, which is ignored anyway.
 //
 // Static, as the interface is used from everywhere: the game hands the files over at composition
 // (SetLocalizationFiles), the loading routine calls Initialize once the save is installed, and the

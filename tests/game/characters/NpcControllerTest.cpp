@@ -68,6 +68,52 @@ TEST_F(NpcControllerTest, ASavedStateIsKeptAtStart) {
   EXPECT_THAT(Clothes("Anna"), ElementsAre("Anna_cloth_0 1", "Anna_cloth_1 2", "Anna_cloth_2 0"));
 }
 
+// A saved id the cast no longer has (renamed or removed) would stop every screen that shows her.
+TEST_F(NpcControllerTest, ASavedCharacterOutsideTheCastGivesWayToTheFirst) {
+  UserStaticStorage::_userStorage->stringValues["_current_character_"] = "Nobody";
+  LoadSaves();
+  EXPECT_EQ(controller.GetCurrentCharacterId(), "Anna");
+  // Kept for the next start.
+  EXPECT_EQ(UserStaticStorage::_userStorage->stringValues.at("_current_character_"), "Anna");
+  EXPECT_THAT(log.Texts(),
+              ElementsAre("Unknown character \"Nobody\" in the save (current_character): Anna is played"));
+}
+
+// Queries answer nothing and purchases are refused, changing and publishing nothing; before the
+// save is in, the current character is no one.
+TEST_F(NpcControllerTest, AnIdOutsideTheCastHasNothingAndBuysNothing) {
+  SetMoney(1000);
+  SetCrystals(100);
+  EXPECT_EQ(controller.GetAllGiftCount(), 0);
+  EXPECT_EQ(controller.GetBoughtGiftsCount(), 0);
+  LoadSaves();
+  const UserStorage before = *UserStaticStorage::_userStorage;
+  storageRequests = 0;
+
+  EXPECT_THAT(controller.GetNpcContent("Nobody"), IsEmpty());
+  EXPECT_EQ(controller.GetNpcContent("Nobody", 0), nullptr);
+  EXPECT_EQ(controller.GetNpcContent("Anna", 4), nullptr);
+  EXPECT_EQ(controller.GetNpcContent("Anna", -1), nullptr);
+  EXPECT_EQ(controller.GetAnimatedNpcContent("Nobody", "Anna_2"), std::nullopt);
+  EXPECT_THAT(controller.GetCharacterContent("Nobody"), IsEmpty());
+  EXPECT_EQ(controller.GetNextContent("Nobody"), std::nullopt);
+  EXPECT_EQ(controller.GetOpenPhotosCharacterCount("Nobody"), 0);
+  EXPECT_THAT(controller.GetCharacterUpgrades("Nobody"), IsEmpty());
+  EXPECT_THAT(controller.GetCharacterClothes("Nobody"), IsEmpty());
+  EXPECT_EQ(controller.GetCharacterBackground("Nobody"), std::nullopt);
+  EXPECT_EQ(controller.UnlockNextContent("Nobody"), std::nullopt);
+
+  EXPECT_FALSE(controller.BuyGroupUpgrade("Nobody", UpgradeType::Beauty, AnnaItem(UpgradeType::Beauty, 0)));
+  EXPECT_FALSE(controller.BuyCharacterContent("Nobody", 0));
+  EXPECT_FALSE(controller.BuyCharacterContent("Anna", 4));
+  EXPECT_THAT(log.Texts(), ElementsAre("Error: No character Nobody to buy Gift.Flowers for",
+                                       "Error: No content item 0 of Nobody to buy",
+                                       "Error: No content item 4 of Anna to buy"));
+  EXPECT_THAT(messages.Lines(), IsEmpty());
+  EXPECT_EQ(storageRequests, 0);
+  EXPECT_EQ(*UserStaticStorage::_userStorage, before);
+}
+
 TEST_F(NpcControllerTest, TooLittleMoneyBuysNothingAndChangesNothing) {
   SetMoney(99);
   LoadSaves();
@@ -218,7 +264,7 @@ TEST_F(NpcControllerTest, OnlyABoughtClothCanBeWornAndThePreviousOneGoesBackToBo
 
 TEST_F(NpcControllerTest, AGalleryRewardIsTakenOnce) {
   LoadSaves();
-  const NpcContent& item = controller.GetNpcContent("Anna", 2);
+  const NpcContent& item = *controller.GetNpcContent("Anna", 2);
   EXPECT_FALSE(controller.IsGalleryContentRewardRecieved(item));
   EXPECT_FALSE(controller.RecieveGalleryContentReward(item));
   EXPECT_TRUE(controller.IsGalleryContentRewardRecieved(item));
@@ -230,7 +276,8 @@ TEST_F(NpcControllerTest, AGalleryRewardIsTakenOnce) {
 TEST_F(NpcControllerTest, AnswersFromTheLoadedContent) {
   LoadSaves();
   EXPECT_EQ(controller.GetNpcContent("Anna").size(), 4u);
-  EXPECT_EQ(controller.GetNpcContent("Anna", 1).preview.path, "Art/Anna_2_preview.svg");
+  ASSERT_NE(controller.GetNpcContent("Anna", 1), nullptr);
+  EXPECT_EQ(controller.GetNpcContent("Anna", 1)->preview.path, "Art/Anna_2_preview.svg");
   const auto moving = controller.GetAnimatedNpcContent("Anna", "Anna_2");
   ASSERT_TRUE(moving);
   EXPECT_EQ(moving->content.path, "Art/Anna_2_moving.svg");
@@ -259,7 +306,7 @@ TEST_F(NpcControllerTest, TheStateReadsBackFromTheSavedRecord) {
   controller.BuyCharacterContent("Anna", 1);
   controller.BuyCloth("Anna_cloth_2");
   controller.Equip("Anna", "Anna_cloth_2");
-  controller.RecieveGalleryContentReward(controller.GetNpcContent("Anna", 0));
+  controller.RecieveGalleryContentReward(*controller.GetNpcContent("Anna", 0));
   const std::string saved = ToJsonText(*UserStaticStorage::_userStorage);
 
   // The next run: a new record until the server's copy is installed.
@@ -281,7 +328,7 @@ TEST_F(NpcControllerTest, TheStateReadsBackFromTheSavedRecord) {
   std::vector<int> clothes;
   for (const auto& entry : next.GetCharacterClothes("Anna")) clothes.push_back(static_cast<int>(entry.Status));
   EXPECT_THAT(clothes, ElementsAre(1, 0, 2));
-  EXPECT_TRUE(next.IsGalleryContentRewardRecieved(next.GetNpcContent("Anna", 0)));
+  EXPECT_TRUE(next.IsGalleryContentRewardRecieved(*next.GetNpcContent("Anna", 0)));
   EXPECT_EQ(Amount(ResourceType::Crystals), 5);
   EXPECT_EQ(Amount(ResourceType::Money), 1000 - 60 - 100);
 }

@@ -4,6 +4,7 @@
 
 #include <any>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "game/core/UserStorageJson.h"
 #include "tests/game/core/CoreStateTest.h"
 
 namespace {
@@ -179,6 +181,32 @@ TEST_F(TypedStorageTest, UntypedReadsGiveTheStoredRecord) {
   const std::any untyped = npcParams.GetUntyped("alice");
   ASSERT_NE(std::any_cast<NPCParamsData>(&untyped), nullptr);
   EXPECT_EQ(std::any_cast<NPCParamsData>(untyped).itemId, "dress");
+}
+
+// One such write used to leave the record unwritable as save text, so no later change reached
+// the server.
+TEST_F(TypedStorageTest, AFloatThatIsNotFiniteIsLoggedAndStoredAsZero) {
+  FloatStorage<std::string> floats{bus, ""};
+  const std::vector<std::pair<float, std::string>> cases{
+      {std::numeric_limits<float>::quiet_NaN(), "nan"},
+      {std::numeric_limits<float>::infinity(), "inf"},
+      {-std::numeric_limits<float>::infinity(), "-inf"},
+  };
+
+  for (const auto& [value, text] : cases) {
+    SCOPED_TRACE(text);
+    floats.Set("current_event_value", 2.5f);
+    recorder.Clear();
+    const engine::LogCapture log;
+    floats.Set("current_event_value", value);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Error: Not a finite number for _current_event_value_: " + text +
+                                                    ", 0 is stored"});
+    EXPECT_EQ(floats.Get("current_event_value"), 0.0f);
+    EXPECT_EQ(recorder.Messages(), std::vector<std::string>{"StorageRequest"});
+    EXPECT_EQ(ToJsonText(Save()),
+              R"({"intValues":{},"floatValues":{"_current_event_value_":0.0},"stringValues":{},)"
+              R"("npcParamsValues":{},"resourcesValues":{}})");
+  }
 }
 
 TEST_F(TypedStorageTest, UntypedWriteOfAnotherTypeIsLoggedAndDropped) {

@@ -300,7 +300,7 @@ TEST_F(MainScreenTest, TheGalleryBadgeWaitsForUnlockedItemsNotLookedAtYet) {
   Open();
   EXPECT_TRUE(screen.galleryIndicator.indicator.active);
 
-  controller.RecieveGalleryContentReward(controller.GetNpcContent("Anna", 0));
+  controller.RecieveGalleryContentReward(*controller.GetNpcContent("Anna", 0));
   EXPECT_FALSE(screen.galleryIndicator.indicator.active);  // ShowGalleryContent
 
   controller.UnlockNextContent("Anna");  // Anna_2 costs crystals: NeedToBuy still counts

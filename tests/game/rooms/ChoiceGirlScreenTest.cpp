@@ -133,14 +133,13 @@ TEST_F(ChoiceGirlScreenTest, TheArrowsScrollTheStripAndDimAtItsEnds) {
   EXPECT_FALSE(screen.leftArrowButton.interactable);
 }
 
-TEST_F(ChoiceGirlScreenTest, ChoosingReturnsToTheMainScreenAndRoomKeepingTheCharacter) {
+// The main screen answers EnableMainUI by asking for the main room; the choice asks for nothing
+// itself (RoomsScenarioTest plays the whole round).
+TEST_F(ChoiceGirlScreenTest, ChoosingHandsBackToTheMainScreenKeepingTheCharacter) {
   Open();
   Tap("choiceGirlButton");
-  EXPECT_THAT(Sent(), ElementsAre("ChangeScreen ChoiceGirl false", "ChangeScreen Main true", "EnableMainUI",
-                                  "RoomStatusChange Main", "ChangeScreen Main true", "TutorialStart MainUpgradeButton",
-                                  "ShowCharacter true"));
+  EXPECT_THAT(Sent(), ElementsAre("ChangeScreen ChoiceGirl false", "ChangeScreen Main true", "EnableMainUI"));
   EXPECT_FALSE(screen.IsShown());
-  EXPECT_TRUE(room.mainSceneRoom.active);
   EXPECT_EQ(npcController.GetCurrentCharacterId(), "Ada");
 }
 

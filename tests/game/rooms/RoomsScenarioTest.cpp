@@ -13,7 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/app/Game.h"
 #include "game/characters/NpcController.h"
+#include "game/core/CoreMessages.h"
 #include "game/core/StartupMessages.h"
+#include "game/core/UserStorage.h"
+#include "game/startup/MainSceneLoader.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "tests/game/screens/Tap.h"
@@ -119,6 +122,80 @@ TEST(RoomsScenarioTest, AfterTheTutorialATapOnHerBringsHerSpeechBubble) {
   const auto* phrase = game.Canvas().Find<engine::Text>("CharacterSpeakingPopup/dialogueWindow/text");
   ASSERT_NE(phrase, nullptr);
   EXPECT_THAT(phrase->text, ::testing::Not(::testing::StartsWith("SpeakingPopup.")));  // a shipped phrase
+  EXPECT_TRUE(harness.Quit());
+}
+
+// A returning player whose save is put on the server before the run: the privacy policy accepted
+// and the tutorial done up to (not including) `firstDue`, or entirely with None.
+Game& BootWithSave(GameHarness& harness, UserStorage save, TutorialType firstDue = TutorialType::None) {
+  harness.Boot();
+  EXPECT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
+  EXPECT_TRUE(harness.Quit());
+  save.intValues[std::string("_") + MainSceneLoader::PrivacyPolicyStatusKey + "_"] = 1;
+  for (TutorialType step : {TutorialType::Greeting, TutorialType::ChooseGirl, TutorialType::MainUpgradeButton,
+                            TutorialType::MainGalleryButton, TutorialType::MainRouletteButton}) {
+    if (step == firstDue) break;
+    save.intValues["tutorial_" + std::string(ToString(step)) + "_"] = 1;
+  }
+  harness.StoreSave(save);
+  Game& game = harness.Restart();
+  EXPECT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
+  harness.Advance(0.1);
+  return game;
+}
+
+// A character renamed or dropped from the cast must not stop the boot: the first one is played
+// and stays the current one.
+TEST(RoomsScenarioTest, ASaveNamingACharacterOutsideTheCastPlaysTheFirstOne) {
+  GameHarness harness;
+  UserStorage save;
+  save.stringValues["_current_character_"] = "Nobody";
+  Game& game = BootWithSave(harness, save);
+  const NpcSettings first = game.Get<NpcController>().GetNpcSettings().front();  // outlives this run
+  const std::string fallback = "log: Unknown character \"Nobody\" in the save (current_character): " + first.id +
+                               " is played";
+  EXPECT_TRUE(harness.Trace().Contains(fallback));
+  EXPECT_EQ(game.Get<NpcController>().GetCurrentCharacterId(), first.id);
+  EXPECT_TRUE(Shown(game, "Main"));
+  EXPECT_TRUE(Shown(game, "LocationRoom/mainSceneRoom"));
+  const auto* figure = game.Canvas().Find<engine::SkeletonAnimation>(
+      "LocationRoom/mainSceneRoom/CharacterView/characterSkeletonAnimation");
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->Skin(), first.clothes.front().skinName);
+
+  Game& next = harness.Restart();
+  ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
+  ASSERT_TRUE(harness.DownloadedSave());
+  EXPECT_EQ(harness.DownloadedSave()->stringValues.at("_current_character_"), first.id);
+  EXPECT_EQ(next.Get<NpcController>().GetCurrentCharacterId(), first.id);
+  EXPECT_FALSE(harness.Trace().Contains(fallback));
+  harness.Advance(0.1);
+  EXPECT_TRUE(Shown(next, "Main"));
+  EXPECT_TRUE(harness.Quit());
+}
+
+// The hub's last tutorial step is due on the next request for the main room; one tap on the
+// choice's button makes that request, and so starts the step, once.
+TEST(RoomsScenarioTest, ChoosingHerAsksForTheMainRoomOnce) {
+  GameHarness harness;
+  Game& game = BootWithSave(harness, {}, TutorialType::MainGalleryButton);
+  Tap(game.Canvas(), "Tutorial//maskButton");  // the gallery step; the roulette step is due next
+  Tap(game.Canvas(), "Main//choiceGirlButton");
+  ASSERT_TRUE(Shown(game, "ChoiceGirl//choiceGirlButton"));
+
+  std::vector<std::string> requests;
+  engine::DisposableBag listening;
+  listening += game.Bus().Subscribe<RoomStatusChangeRequest>(
+      [&](const RoomStatusChangeRequest& m) { requests.push_back("Room " + std::string(ToString(m.roomType))); });
+  listening += game.Bus().Subscribe<TutorialStartMessage>(
+      [&](const TutorialStartMessage& m) { requests.push_back("Tutorial " + std::string(ToString(m.tutorialType))); });
+  Tap(game.Canvas(), "ChoiceGirl//choiceGirlButton");
+  harness.Advance(0.1);
+  // A request is heard here after the room controller has answered it with the step.
+  EXPECT_THAT(requests, ::testing::ElementsAre("Tutorial MainRouletteButton", "Room Main"));
+  EXPECT_FALSE(Shown(game, "ChoiceGirl"));
+  EXPECT_TRUE(Shown(game, "LocationRoom/mainSceneRoom"));
+  EXPECT_TRUE(Shown(game, "Tutorial"));
   EXPECT_TRUE(harness.Quit());
 }
 
