@@ -1,13 +1,19 @@
 // A new player's first start in the real binaries: heartline --automation against a real
-// heartline-server. The tutorial guides them through the character choice to the first gift, the
-// dialogue node it opens, an answer and the photo; the settings, music and language can be changed;
-// the next start finds all of it on the server, with no privacy popup and no tutorial again.
+// heartline-server, walked through the tour scripts/play runs (scripts/tour.jsonl): the tutorial
+// through the character choice to the first gift, the dialogue node it opens, an answer and the
+// photo bought, the hub, the chat, the music turned off and the language set to Russian. The next
+// start finds all of it on the server, with no privacy popup and no tutorial again.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/e2e/AutomationProcess.h"
 #include "tests/e2e/ServerProcess.h"
@@ -19,21 +25,67 @@ using Json = nlohmann::json;
 
 constexpr int CanvasWidth = 1080;
 constexpr int CanvasHeight = 1920;
-constexpr const char* TutorialMask = "Tutorial/mask/maskButton";
+constexpr std::string_view ShotsFolder = "{shots}";  // where the tour's screenshots go; filled in by the player
+constexpr const char* NodePhotoBlur = "Dialogue//girlPhotoAnswerView/photoButton/blurEffect";
+
+// The tour's steps, one automation command a line; blank lines are skipped, as scripts/play does.
+std::vector<Json> TourSteps() {
+  std::ifstream file(HEARTLINE_TOUR_FILE);
+  std::vector<Json> steps;
+  for (std::string line; std::getline(file, line);) {
+    if (line.find_first_not_of(" \t\r") != std::string::npos) steps.push_back(Json::parse(line));
+  }
+  return steps;
+}
+
+bool Is(const Json& step, std::string_view cmd, std::string_view path = {}) {
+  return step.value("cmd", "") == cmd && step.value("path", "") == path;
+}
+
+int IntIn(const Json& save, const std::string& key) {
+  return save.value(Json::json_pointer("/intValues/" + key), -1);
+}
+
+std::string LanguageIn(const Json& save) {
+  return save.value(Json::json_pointer("/stringValues/_current.language_"), "");
+}
 
 class FirstStartTest : public ::testing::Test {
  protected:
+  // Sends the tour's steps in order, each to be answered ok, with its screenshots sent to the
+  // test's folder and each checked to be a whole, non-blank picture of the canvas. `look(step,
+  // done)` looks at the game just before each step (done false) and just after it.
+  void ReplayTour(AutomationProcess& game, const std::function<void(const Json& step, bool done)>& look) {
+    const std::vector<Json> steps = TourSteps();
+    ASSERT_FALSE(steps.empty()) << "no steps in " << HEARTLINE_TOUR_FILE;
+    int screenshots = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      Json step = steps[i];
+      SCOPED_TRACE("tour step " + std::to_string(i + 1) + ": " + step.dump());
+      std::filesystem::path screenshot;
+      if (Is(step, "screenshot")) {
+        const std::string file = step.value("file", "");
+        ASSERT_TRUE(file.starts_with(ShotsFolder)) << "a screenshot outside the tour's folder";
+        screenshot = _dir.Path().string() + file.substr(ShotsFolder.size());
+        step["file"] = screenshot.string();
+      }
+      look(step, false);
+      const auto answer = game.Send(step);
+      ASSERT_TRUE(answer) << "no answer";
+      ASSERT_EQ(answer->value("ok", false), true) << answer->dump();
+      if (!screenshot.empty()) {
+        EXPECT_TRUE(IsScreenshot(screenshot, CanvasWidth, CanvasHeight));
+        ++screenshots;
+      }
+      look(step, true);
+    }
+    EXPECT_GT(screenshots, 0) << "the tour took no screenshots";
+  }
+
   void WaitVisible(AutomationProcess& game, const std::string& path, double timeout = 30) {
     game.Command({{"cmd", "wait"}, {"visible", path}, {"timeout", timeout}});
   }
   void Tap(AutomationProcess& game, const std::string& path) { game.Command({{"cmd", "tap"}, {"path", path}}); }
-  void Advance(AutomationProcess& game, double seconds) { game.Command({{"cmd", "advance"}, {"seconds", seconds}}); }
-  // A screenshot of the canvas, checked to be a whole, non-blank picture.
-  void Screenshot(AutomationProcess& game, const std::string& name) {
-    const auto file = _dir / (name + ".png");
-    game.Command({{"cmd", "screenshot"}, {"file", file.string()}});
-    EXPECT_TRUE(IsScreenshot(file, CanvasWidth, CanvasHeight)) << name;
-  }
   std::string TextOf(AutomationProcess& game, const std::string& path) {
     return game.Command({{"cmd", "get"}, {"path", path}}).value("text", "");
   }
@@ -42,134 +94,65 @@ class FirstStartTest : public ::testing::Test {
     return answer && answer->value("ok", false) && answer->value("visible", false);
   }
   Json Save(AutomationProcess& game) { return game.Command({{"cmd", "save"}}).value("save", Json::object()); }
-  void QuitCleanly(AutomationProcess& game) {
-    game.Command({{"cmd", "quit"}});
-    EXPECT_EQ(game.ExitCode(), std::optional(0));
-  }
-
-  // From the privacy popup through the tutorial to the first gift, its dialogue node, an answer
-  // and the photo bought with crystals, back to the main screen with all its controls.
-  void PlayFirstRun(AutomationProcess& game) {
-    WaitVisible(game, "LoadCanvas", 120);
-    Screenshot(game, "loading");
-    WaitVisible(game, "LoadCanvas//acceptButton", 120);
-    Screenshot(game, "privacy");
-    Tap(game, "LoadCanvas//acceptButton");
-
-    WaitVisible(game, "Tutorial/backgroundButton");  // the greeting over the character choice
-    Tap(game, "Tutorial/backgroundButton");
-    WaitVisible(game, TutorialMask);  // "choose her"
-    Screenshot(game, "choice");
-    Tap(game, TutorialMask);
-    WaitVisible(game, "Main/upgradeButton");
-    Advance(game, 1);
-    Screenshot(game, "main");
-    Tap(game, TutorialMask);  // to the gifts
-    WaitVisible(game, "Upgrades");
-    Advance(game, 1);
-    Screenshot(game, "upgrades");
-    Tap(game, TutorialMask);  // the first gift is bought
-
-    WaitVisible(game, "Dialogue//playerAnswersViews_2/text");
-    Tap(game, TutorialMask);  // the answers are explained
-    Advance(game, 0.5);
-    Tap(game, "Dialogue//playerAnswersViews_1");
-    WaitVisible(game, "Dialogue//girlPhotoAnswerView/photoButton");
-    Advance(game, 3);
-    Screenshot(game, "dialogue");
-    EXPECT_TRUE(Visible(game, "Dialogue//girlPhotoAnswerView/photoButton/blurEffect"));
-    Tap(game, "Dialogue//girlPhotoAnswerView/photoButton");
-    WaitVisible(game, "Dialogue//buyContentButton");
-    Tap(game, "Dialogue//buyContentButton");
-    EXPECT_FALSE(Visible(game, "Dialogue//girlPhotoAnswerView/photoButton/blurEffect"));
-    Tap(game, "Dialogue//backButtonInBigPhoto");
-    WaitVisible(game, "Dialogue//bigContinueButton");
-    Tap(game, "Dialogue//bigContinueButton");
-    // Back on the hub the tutorial points at the gallery, then at the wheel; both screens come
-    // with later updates, so each step ends on its tap and the character button leads back.
-    for (const char* step : {"gallery", "wheel"}) {
-      SCOPED_TRACE(step);
-      WaitVisible(game, TutorialMask);
-      Tap(game, TutorialMask);
-      Tap(game, "Main/characterButton");
-    }
-    WaitVisible(game, "Main/chatButton");
-  }
 
   engine::TempDir _dir;
   ServerProcess _server{"sqlite:" + (_dir / "server.db").string()};
   std::filesystem::path _dataDir = _dir / "player";
 };
 
-int IntIn(const Json& save, const std::string& key) {
-  return save.value(Json::json_pointer("/intValues/" + key), -1);
-}
-
-TEST_F(FirstStartTest, TheFirstRunReachesTheFirstPhotoAndTheServerKeepsEveryStep) {
+TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   Json played;
   {
     AutomationProcess game(_dataDir, _server.BaseUrl());
-    PlayFirstRun(game);
-    Tap(game, "Main/chatButton");
-    WaitVisible(game, "Chat");
-    Advance(game, 1);
-    Screenshot(game, "chat");
-    EXPECT_FALSE(Visible(game, "Chat//photoButton/blurEffect")) << "the bought photo is blurred in the chat";
-    played = Save(game);
-    QuitCleanly(game);
+    std::string englishTitle;
+    std::vector<std::string> looked;  // what this test looked at, in the tour's order
+    ReplayTour(game, [&](const Json& step, bool done) {
+      if (Is(step, "tap", "Dialogue//buyContentButton")) {
+        looked.push_back(done ? "photo bought" : "photo locked");
+        EXPECT_EQ(Visible(game, NodePhotoBlur), !done) << "the node's photo is blurred";
+      } else if (!done && Is(step, "tap", "Chat//backButton")) {
+        looked.push_back("chat");
+        EXPECT_FALSE(Visible(game, "Chat//photoButton/blurEffect")) << "the bought photo is blurred in the chat";
+      } else if (!done && Is(step, "tap", "Settings//languageButton")) {
+        looked.push_back("settings in English");
+        englishTitle = TextOf(game, "Settings//title");
+      } else if (!done && Is(step, "quit")) {
+        looked.push_back("settings in Russian");
+        EXPECT_NE(TextOf(game, "Settings//title"), englishTitle) << "the settings title is still in English";
+        played = Save(game);
+      }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "chat", "settings in English",
+                                                "settings in Russian"}))
+        << "the tour no longer passes where this test looks";
+    EXPECT_EQ(game.ExitCode(), std::optional(0));
   }
   EXPECT_EQ(IntIn(played, "_current_node_Mila_"), 1) << played.dump();
   EXPECT_EQ(IntIn(played, "_Mila_0_"), 1) << "the answer tapped";
   EXPECT_EQ(IntIn(played, "available_content_Mila_photo_01_"), 2) << "the photo is open";
   EXPECT_LT(played.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
   EXPECT_LT(played.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
+  EXPECT_EQ(IntIn(played, "_music_status_"), 0) << "the music was turned off";
+  EXPECT_EQ(IntIn(played, "_audio_status_"), 1);
+  EXPECT_EQ(LanguageIn(played), "Russian");
 
   AutomationProcess game(_dataDir, _server.BaseUrl());
   // The hub is reached without a tap: neither the popup nor the first-run tutorial came back.
   WaitVisible(game, "Main/chatButton", 120);
   EXPECT_FALSE(Visible(game, "LoadCanvas")) << "the loading view outlived the start of the game";
   const Json restored = Save(game);
-  for (const std::string key : {"_current_node_Mila_", "_Mila_0_", "available_content_Mila_photo_01_"}) {
+  for (const std::string key : {"_current_node_Mila_", "_Mila_0_", "available_content_Mila_photo_01_",
+                                "_music_status_", "_audio_status_"}) {
     EXPECT_EQ(IntIn(restored, key), IntIn(played, key)) << key;
   }
   EXPECT_EQ(restored.at("resourcesValues"), played.at("resourcesValues"));
-  QuitCleanly(game);
-}
-
-TEST_F(FirstStartTest, SettingsAndLanguageChosenOnTheFirstStartAreThereOnTheNext) {
-  {
-    AutomationProcess game(_dataDir, _server.BaseUrl());
-    PlayFirstRun(game);
-    Tap(game, "Main//settingsButton");
-    WaitVisible(game, "Settings", 5);
-    Advance(game, 1);
-    Screenshot(game, "settings");
-    const std::string englishTitle = TextOf(game, "Settings//title");
-
-    Tap(game, "Settings//musicButton");
-    Tap(game, "Settings//languageButton");
-    WaitVisible(game, "Languages", 5);
-    Tap(game, "Languages//Russian");
-    Tap(game, "Languages//backButton");
-    WaitVisible(game, "Settings", 5);
-    EXPECT_NE(TextOf(game, "Settings//title"), englishTitle) << "the settings title is still in English";
-
-    const Json save = Save(game);
-    EXPECT_EQ(IntIn(save, "_music_status_"), 0) << save.dump();
-    EXPECT_EQ(IntIn(save, "_audio_status_"), 1) << save.dump();
-    EXPECT_EQ(save.value(Json::json_pointer("/stringValues/_current.language_"), ""), "Russian") << save.dump();
-    QuitCleanly(game);
-  }
-
-  AutomationProcess game(_dataDir, _server.BaseUrl());
-  WaitVisible(game, "Main/settingsButton", 120);
+  EXPECT_EQ(LanguageIn(restored), "Russian");
   Tap(game, "Main//settingsButton");
   WaitVisible(game, "Settings", 5);
   EXPECT_EQ(TextOf(game, "Settings//selectedLanguageText"), "Русский");
-  const Json save = Save(game);
-  EXPECT_EQ(IntIn(save, "_music_status_"), 0) << save.dump();
-  EXPECT_EQ(save.value(Json::json_pointer("/stringValues/_current.language_"), ""), "Russian") << save.dump();
-  QuitCleanly(game);
+  game.Command({{"cmd", "quit"}});
+  EXPECT_EQ(game.ExitCode(), std::optional(0));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +22,8 @@
 #include "game/startup/MainSceneLoader.h"
 #include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/game/support/CharacterRecords.h"
+#include "tests/game/support/ContentCopy.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
@@ -153,35 +154,13 @@ TEST(BootTest, ASecondRunIsTheSamePlayerAndReadsBackWhatTheFirstSaved) {
   EXPECT_FALSE(harness.Trace().Contains("ShowPrivacyPolicyPopup"));
 }
 
-// One authored character, in a copy of the shipped content.
+// The authored Anna in a copy of the shipped content: her file sorts first, so she is played.
 class ContentWithCharacter {
  public:
-  ContentWithCharacter() {
-    std::filesystem::copy(HEARTLINE_CONTENT_DIR, dir.Path(), std::filesystem::copy_options::recursive);
-    std::ofstream(dir / "Art/AnnaSkeleton.json")
-        << R"({"defaultSkin": "casual", "skins": {"casual": "Art/Casual.png"}, "animations": {}})";
-    std::ofstream(dir / "Art/A2Loop.json") << R"({"defaultSkin": "still", "startingAnimation": "loop", "skins": {"still": "Art/A2.png"}, "animations": {"loop": {"duration": 2, "loop": true}}})";
-    std::ofstream(dir / "Characters/01_Anna.json") << R"({
-      "id": "Anna",
-      "content": [
-        {"id": "Anna_1", "preview": "Art/A1p.png", "content": "Art/A1.png", "Type": "Photo", "cost": 0,
-         "costType": "Crystals", "reward": {"count": 10, "type": "Money"}},
-        {"id": "Anna_2", "preview": "Art/A2p.png", "content": "Art/A2.png", "Type": "Video", "cost": 5,
-         "costType": "Crystals", "reward": {"count": 0, "type": "Default"}}
-      ],
-      "animatedContent": [{"id": "Anna_2", "animation": "Art/A2Loop.json"}],
-      "iconCharacter": "Art/AnnaIcon.png",
-      "skeleton": "Art/AnnaSkeleton.json",
-      "clothes": [{"id": "Anna_cloth", "icon": "Art/Cloth.png", "price": 0, "resourceType": "Money",
-                   "skinName": "casual", "captionKey": "Wardrobe.Anna_cloth"}],
-      "BeautyUpgrades": {"id": "Anna_Beauty", "icon": "Art/Beauty.png", "upgrades": []},
-      "EducationUpgrades": {"id": "Anna_Education", "icon": "Art/Education.png", "upgrades": []},
-      "FlatUpgrades": {"id": "Anna_Flat", "icon": "Art/Flat.png", "upgrades": [
-        {"caption": "Anna.Sofa", "icon": "Art/Sofa.png", "price": 10, "background": "Art/Room1.png"}]}
-    })";
-  }
+  ContentWithCharacter() { characters.Write("01_Anna.json", kAnnaFile); }
 
-  engine::TempDir dir;
+  ContentCopy dir;
+  CharacterFiles characters{dir.Path()};
 };
 
 // By the end of loading the content store holds the played character with its pictures, and
@@ -194,16 +173,17 @@ TEST(BootTest, LoadingFillsTheContentStore) {
 
   const auto& store = harness.CurrentGame().Get<LoadedDataProvider>();
   const auto& items = store.GetLoadedContent("Anna");
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].preview.path, "Art/A1p.png");
-  EXPECT_EQ(items[1].content.path, "Art/A2.png");
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].preview.path, "Art/A1p.svg");
+  EXPECT_EQ(items[1].content.path, "Art/A2.svg");
   ASSERT_EQ(store.GetLoadedAnimatedContent("Anna").size(), 1u);
-  EXPECT_EQ(store.GetCharacterBackgrounds("Anna"), std::vector<engine::Sprite>{{"Art/Room1.png"}});
+  EXPECT_EQ(store.GetCharacterBackgrounds("Anna"),
+            (std::vector<engine::Sprite>{{"Art/Anna/Room1.svg"}, {"Art/Anna/Room2.svg"}}));
   EXPECT_FALSE(store.GetShopData().items.empty());
-  EXPECT_TRUE(IsSubsequence(harness.Trace().Lines(), {"MainLoadedContentRequest Anna 2 items",
-                                                      "MainLoadedBackgroundRequest Anna 1 slots 0 filled",
+  EXPECT_TRUE(IsSubsequence(harness.Trace().Lines(), {"MainLoadedContentRequest Anna 4 items",
+                                                      "MainLoadedBackgroundRequest Anna 2 slots 0 filled",
                                                       "DateTimeLoaderMessage true",
-                                                      "MainLoadedContentRequest Anna 2 items with pictures",
+                                                      "MainLoadedContentRequest Anna 4 items with pictures",
                                                       "LoadSavesReques"}));
 }
 

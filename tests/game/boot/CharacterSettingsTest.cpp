@@ -3,84 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/data/DataError.h"
 #include "engine/di/Registry.h"
 #include "game/characters/NpcSettings.h"
 #include "game/startup/SettingsInstaller.h"
-#include "tests/engine/data/TempDir.h"
+#include "tests/game/support/CharacterRecords.h"
+#include "tests/game/support/ContentCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-const char* const kAnna = R"({
-  "id": "Anna",
-  "content": [
-    {"id": "Anna_1", "preview": "Art/A1p.png", "content": "Art/A1.png", "Type": "Photo", "cost": 0,
-     "costType": "Crystals", "reward": {"count": 10, "type": "Money"}},
-    {"id": "Anna_2", "preview": "Art/A2p.png", "content": "Art/A2.png", "Type": "Video", "cost": 5,
-     "costType": "Money", "reward": {"count": 0, "type": "Default"}}
-  ],
-  "animatedContent": [{"id": "Anna_2", "animation": "Art/A2Loop.json"}],
-  "iconCharacter": "Art/AnnaIcon.png",
-  "skeleton": "Art/Skeleton.json",
-  "clothes": [{"id": "Anna_cloth", "icon": "Art/Cloth.png", "price": 0, "resourceType": "Money", "skinName": "casual",
-               "captionKey": "Wardrobe.Anna_cloth"}],
-  "BeautyUpgrades": {"id": "Anna_Beauty", "icon": "Art/Beauty.png", "upgrades": []},
-  "EducationUpgrades": {"id": "Anna_Education", "icon": "Art/Education.png", "upgrades": []},
-  "FlatUpgrades": {"id": "Anna_Flat", "icon": "Art/Flat.png", "upgrades": [
-    {"caption": "Anna.Sofa", "icon": "Art/Sofa.png", "price": 10, "background": "Art/Room1.png"},
-    {"caption": "Anna.Lamp", "icon": "Art/Lamp.png", "price": 20, "background": "Art/Room2.png"}]}
-})";
-
-const char* const kBella = R"({"id": "Bella", "iconCharacter": "Art/BellaIcon.png", "content": [],
-  "animatedContent": [],
-  "skeleton": "Art/Skeleton.json",
-  "clothes": [{"id": "Bella_cloth", "icon": "Art/Cloth.png", "price": 0, "resourceType": "Money", "skinName": "casual",
-               "captionKey": "Wardrobe.Bella_cloth"}],
-  "BeautyUpgrades": {"id": "Bella_Beauty", "icon": "Art/Beauty.png", "upgrades": []},
-  "EducationUpgrades": {"id": "Bella_Education", "icon": "Art/Education.png", "upgrades": []},
-  "FlatUpgrades": {"id": "Bella_Flat", "icon": "Art/Flat.png", "upgrades": []}})";
-
-// The shipped settings with characters of the test's own.
+// The shipped settings with the authored characters instead of the shipped ones.
 class ContentDir {
  public:
-  ContentDir() {
-    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Settings", dir.Path() / "Settings", fs::copy_options::recursive);
-    // the dialogue files the localisation record names
-    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Dialogue", dir.Path() / "Dialogue", fs::copy_options::recursive);
-    fs::create_directories(dir.Path() / "Characters");
-    fs::create_directories(dir.Path() / "Art");
-    std::ofstream(dir.Path() / "Art" / "Skeleton.json")
-        << R"({"defaultSkin": "casual", "skins": {"casual": "Art/Casual.png"}, "animations": {}})";
-    std::ofstream(dir.Path() / "Art" / "A2Loop.json") << R"({"defaultSkin": "still", "startingAnimation": "loop", "skins": {"still": "Art/A2.png"}, "animations": {"loop": {"duration": 2, "loop": true}}})";
-  }
-
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir.Path() / "Characters" / name) << text;
-  }
+  void Write(const std::string& name, const std::string& text) const { characters.Write(name, text); }
 
   std::vector<NpcSettings> Load() const {
     engine::Registry registry;
-    SettingsInstaller(dir.Path()).InstallBindings(registry);
+    SettingsInstaller(folder.Path()).InstallBindings(registry);
     return registry.Resolve<std::vector<NpcSettings>>();
   }
 
-  engine::TempDir dir;
+  ContentCopy folder{"Settings", "Dialogue"};  // the dialogue files the localisation record names
+  CharacterFiles characters{folder.Path()};
 };
 
 TEST(CharacterSettingsTest, ReadsEveryFieldInFileNameOrder) {
   ContentDir content;
-  content.Write("02_Bella.json", kBella);
-  content.Write("01_Anna.json", kAnna);
+  content.Write("02_Bella.json", kBellaFile);
+  content.Write("01_Anna.json", kAnnaFile);
   content.Write("README.md", "not a character");
 
   const std::vector<NpcSettings> characters = content.Load();
@@ -89,11 +46,11 @@ TEST(CharacterSettingsTest, ReadsEveryFieldInFileNameOrder) {
   EXPECT_EQ(characters[1].id, "Bella");
 
   const NpcSettings& anna = characters[0];
-  ASSERT_EQ(anna.content.size(), 2u);
+  ASSERT_EQ(anna.content.size(), 4u);
   const NpcContent& video = anna.content[1];
   EXPECT_EQ(video.id, "Anna_2");
-  EXPECT_EQ(video.preview.path, "Art/A2p.png");
-  EXPECT_EQ(video.content.path, "Art/A2.png");
+  EXPECT_EQ(video.preview.path, "Art/A2p.svg");
+  EXPECT_EQ(video.content.path, "Art/A2.svg");
   EXPECT_EQ(video.Type, ContentType::Video);
   EXPECT_EQ(video.cost, 5);
   EXPECT_EQ(video.costType, ResourceType::Money);
@@ -101,14 +58,14 @@ TEST(CharacterSettingsTest, ReadsEveryFieldInFileNameOrder) {
   EXPECT_EQ(anna.content[0].reward.type, ResourceType::Money);
   ASSERT_EQ(anna.animatedContent.size(), 1u);
   EXPECT_EQ(anna.animatedContent[0].id, "Anna_2");
-  EXPECT_EQ(anna.animatedContent[0].content.path, "Art/A2.png");  // the loop's own picture
+  EXPECT_EQ(anna.animatedContent[0].content.path, "Art/Anna/V2.svg");  // the loop's own picture
   ASSERT_EQ(anna.FlatUpgrades.upgrades.size(), 2u);
-  EXPECT_EQ(anna.FlatUpgrades.upgrades[1].background.path, "Art/Room2.png");
+  EXPECT_EQ(anna.FlatUpgrades.upgrades[1].background.path, "Art/Anna/Room2.svg");
 }
 
 TEST(CharacterSettingsTest, AContentFolderWithoutCharactersHasNone) {
   ContentDir content;
-  fs::remove(content.dir.Path() / "Characters");
+  fs::remove(content.folder / "Characters");
   EXPECT_TRUE(content.Load().empty());
 }
 
@@ -126,11 +83,8 @@ class BrokenCharacterTest : public ::testing::TestWithParam<BrokenCharacter> {};
 TEST_P(BrokenCharacterTest, FailsNamingFileAndField) {
   const BrokenCharacter& broken = GetParam();
   ContentDir content;
-  content.Write("01_Anna.json", broken.patch.empty() ? broken.text
-                                                     : nlohmann::json::parse(kAnna)
-                                                           .patch(nlohmann::json::parse(broken.patch))
-                                                           .dump());
-  content.Write("02_Bella.json", kBella);
+  content.Write("01_Anna.json", broken.patch.empty() ? broken.text : Patched(kAnnaFile, broken.patch));
+  content.Write("02_Bella.json", kBellaFile);
   try {
     content.Load();
     FAIL() << "loaded a broken character";

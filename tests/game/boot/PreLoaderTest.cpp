@@ -19,6 +19,7 @@
 #include "game/core/UserStorage.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/core/StartupMessages.h"
+#include "tests/game/support/CharacterRecords.h"
 #include "tests/game/support/MessageTrace.h"
 
 namespace {
@@ -36,23 +37,19 @@ class RecordingSceneLoader : public SceneLoader {
   std::vector<std::string> loaded;
 };
 
-NpcSettings Character(std::string id, int items, int flats) {
-  NpcSettings character{.id = id};
+// A character with `items` content items (every second a video, with its moving version) and `flats` rooms.
+NpcSettings CharacterWith(const std::string& id, int items, int flats) {
+  NpcSettings character = Character(id);
   for (int i = 0; i < items; ++i) {
     const std::string itemId = id + "_" + std::to_string(i);
-    character.content.push_back({.id = itemId,
-                                 .preview = {"Art/" + itemId + "_preview.png"},
-                                 .content = {"Art/" + itemId + ".png"},
-                                 .Type = i % 2 ? ContentType::Video : ContentType::Photo,
-                                 .cost = i * 5,
-                                 .costType = ResourceType::Crystals,
-                                 .reward = {.count = i, .type = ResourceType::Money}});
-    if (i % 2) character.animatedContent.push_back({.id = itemId, .content = {"Art/" + itemId + ".webm"}});
+    NpcContent item = Content(itemId, i * 5, ResourceType::Crystals, i % 2 ? ContentType::Video : ContentType::Photo);
+    item.reward = {.count = i, .type = ResourceType::Money};
+    character.content.push_back(item);
+    if (i % 2) character.animatedContent.push_back(Moving(itemId));
   }
   for (int i = 0; i < flats; ++i) {
-    FlatUpgradeItem flat;
-    flat.background = {"Art/" + id + "_room_" + std::to_string(i) + ".png"};
-    character.FlatUpgrades.upgrades.push_back(flat);
+    const std::string room = id + "_room_" + std::to_string(i);
+    character.FlatUpgrades.upgrades.push_back(Room(room, 10, "Art/" + room + ".png"));
   }
   return character;
 }
@@ -61,7 +58,7 @@ class PreLoaderTest : public ::testing::Test {
  protected:
   PreLoaderTest() {
     registry.BindExternal(registry);
-    registry.Bind(std::vector<NpcSettings>{Character("Anna", 3, 2), Character("Bella", 2, 1)});
+    registry.Bind(std::vector<NpcSettings>{CharacterWith("Anna", 3, 2), CharacterWith("Bella", 2, 1)});
     preLoader.Construct(registry, registry.Resolve<std::vector<NpcSettings>>(), audioData);
   }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A small cast in memory for the character tests, handed to the content store as loading does,
-// with the character controller and the wallet on a fresh save. The dialogue's answer to a
-// purchase (UpgradedBought -> UnlockContent for the dialogue's character) is played by a relay,
-// so a purchase unlocks content as in the game.
+// A small cast in memory for the character tests (made of the parts in CharacterRecords.h),
+// handed to the content store as loading does, with the character controller and the wallet on a
+// fresh save. The dialogue's answer to a purchase (UpgradedBought -> UnlockContent for the
+// dialogue's character) is played by a relay, so a purchase unlocks content as in the game.
 //
 //   Anna: clothes Anna_cloth_0 (default), Anna_cloth_1, Anna_cloth_2
 //         content Anna_1 (free), Anna_2 (5 crystals, a video), Anna_3 (free), Anna_4 (3 money)
@@ -28,59 +28,22 @@
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "tests/game/screens/LocalizationFixture.h"
-
-inline UpgradeItem Gift(std::string caption, int price) {
-  UpgradeItem item;
-  item.caption = std::move(caption);
-  item.icon = {"Art/" + item.caption + ".svg"};
-  item.price = price;
-  return item;
-}
-
-inline FlatUpgradeItem Room(std::string caption, int price, int room) {
-  FlatUpgradeItem item;
-  static_cast<UpgradeItem&>(item) = Gift(std::move(caption), price);
-  item.background = {"Art/Room" + std::to_string(room) + ".svg"};
-  return item;
-}
-
-inline ClothItem Cloth(std::string id) {
-  ClothItem cloth;
-  cloth.id = std::move(id);
-  cloth.skinName = cloth.id + "_skin";
-  return cloth;
-}
-
-inline NpcContent Content(std::string id, int cost, ResourceType costType = ResourceType::Crystals,
-                          ContentType type = ContentType::Photo) {
-  return {.id = id,
-          .preview = {"Art/" + id + "_preview.svg"},
-          .content = {"Art/" + id + ".svg"},
-          .Type = type,
-          .cost = cost,
-          .costType = costType,
-          .reward = {}};
-}
+#include "tests/game/support/CharacterRecords.h"
 
 inline std::vector<NpcSettings> SmallCast() {
-  NpcSettings anna{.id = "Anna"};
+  NpcSettings anna = Character("Anna");
   anna.clothes = {Cloth("Anna_cloth_0"), Cloth("Anna_cloth_1"), Cloth("Anna_cloth_2")};
   anna.content = {Content("Anna_1", 0), Content("Anna_2", 5, ResourceType::Crystals, ContentType::Video),
                   Content("Anna_3", 0), Content("Anna_4", 3, ResourceType::Money)};
-  anna.animatedContent = {{.id = "Anna_2", .content = {"Art/Anna_2_moving.svg"}}};
-  anna.BeautyUpgrades.id = "Anna_Beauty";
+  anna.animatedContent = {Moving("Anna_2")};
   anna.BeautyUpgrades.upgrades = {Gift("Gift.Flowers", 100), Gift("Gift.Ring", 300)};
-  anna.FlatUpgrades.id = "Anna_Flat";
-  anna.FlatUpgrades.upgrades = {Room("Flat.Sofa", 50, 0), Room("Flat.Lamp", 60, 1), Room("Flat.Rug", 70, 2)};
-  anna.EducationUpgrades.id = "Anna_Education";
+  anna.FlatUpgrades.upgrades = {Room("Flat.Sofa", 50, "Art/Room0.svg"), Room("Flat.Lamp", 60, "Art/Room1.svg"),
+                                Room("Flat.Rug", 70, "Art/Room2.svg")};
   anna.EducationUpgrades.upgrades = {Gift("Edu.Book", 40)};
 
-  NpcSettings bella{.id = "Bella"};
+  NpcSettings bella = Character("Bella");
   bella.clothes = {Cloth("Bella_cloth_0")};
   bella.content = {Content("Bella_1", 2)};
-  bella.BeautyUpgrades.id = "Bella_Beauty";
-  bella.FlatUpgrades.id = "Bella_Flat";
-  bella.EducationUpgrades.id = "Bella_Education";
   return {anna, bella};
 }
 

@@ -11,66 +11,18 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/data/DataError.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/game/support/CharacterRecords.h"
+#include "tests/game/support/ContentCopy.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-const char* const kAnna = R"({
-  "id": "Anna",
-  "iconCharacter": "Art/Anna/Icon.svg",
-  "skeleton": "Art/Anna/Skeleton.json",
-  "clothes": [
-    {"id": "Anna_cloth_0", "icon": "Art/Anna/C0.svg", "price": 0, "resourceType": "Money", "skinName": "casual",
-     "captionKey": "Wardrobe.Anna_cloth_0"},
-    {"id": "Anna_cloth_1", "icon": "Art/Anna/C1.svg", "price": 40, "resourceType": "Crystals", "skinName": "evening",
-     "captionKey": "Wardrobe.Anna_cloth_1"}
-  ],
-  "content": [
-    {"id": "Anna_1", "preview": "Art/A1p.svg", "content": "Art/A1.svg", "Type": "Photo", "cost": 0,
-     "costType": "Crystals", "reward": {"count": 0, "type": "Default"}},
-    {"id": "Anna_2", "preview": "Art/A2p.svg", "content": "Art/A2.svg", "Type": "Photo", "cost": 5,
-     "costType": "Crystals", "reward": {"count": 0, "type": "Default"}},
-    {"id": "Anna_3", "preview": "Art/A3p.svg", "content": "Art/A3.svg", "Type": "Photo", "cost": 5,
-     "costType": "Crystals", "reward": {"count": 0, "type": "Default"}}
-  ],
-  "animatedContent": [],
-  "BeautyUpgrades": {"id": "Anna_Beauty", "icon": "Art/Beauty.svg",
-                     "upgrades": [{"caption": "Upgrades.Anna.Flowers", "icon": "Art/Flowers.svg", "price": 100}]},
-  "FlatUpgrades": {"id": "Anna_Flat", "icon": "Art/Flat.svg",
-                   "upgrades": [{"caption": "Upgrades.Anna.Sofa", "icon": "Art/Sofa.svg", "price": 250,
-                                 "background": "Art/Anna/Room1.svg"}]},
-  "EducationUpgrades": {"id": "Anna_Education", "icon": "Art/Education.svg",
-                        "upgrades": [{"caption": "Upgrades.Anna.Book", "icon": "Art/Book.svg", "price": 0}]}
-})";
-
-// A second character whose ids a patch can make collide with Anna's.
-const char* const kBella = R"({
-  "id": "Bella", "iconCharacter": "Art/Bella/Icon.svg",
-  "skeleton": "Art/Bella/Skeleton.json",
-  "clothes": [{"id": "Bella_cloth_0", "icon": "Art/Bella/C0.svg", "price": 0, "resourceType": "Money",
-               "skinName": "casual", "captionKey": "Wardrobe.Bella_cloth_0"}],
-  "content": [{"id": "Bella_1", "preview": "Art/B1p.svg", "content": "Art/B1.svg", "Type": "Photo", "cost": 0,
-               "costType": "Crystals", "reward": {"count": 0, "type": "Default"}}],
-  "animatedContent": [],
-  "BeautyUpgrades": {"id": "Bella_Beauty", "icon": "Art/Beauty.svg",
-                     "upgrades": [{"caption": "Upgrades.Bella.Ring", "icon": "Art/Ring.svg", "price": 10}]},
-  "FlatUpgrades": {"id": "Bella_Flat", "icon": "Art/Flat.svg", "upgrades": []},
-  "EducationUpgrades": {"id": "Bella_Education", "icon": "Art/Education.svg", "upgrades": []}
-})";
-
-std::string Patched(const char* text, const std::string& patch) {
-  return patch.empty() ? text : nlohmann::json::parse(text).patch(nlohmann::json::parse(patch)).dump();
-}
-
-// Anna's video loops: a sound one and broken ones.
-const char* const kLoop = R"({"defaultSkin": "still", "startingAnimation": "zoom", "skins": {"still": "Art/Anna/V2.svg"},
-  "animations": {"zoom": {"duration": 4, "loop": true, "scale": {"keys": [[0, 1], [2, 1.05], [4, 1]]}}}})";
+// Broken versions of Anna's video loop, next to the sound one CharacterFiles writes.
 const char* const kLoopWithoutDuration = R"({"defaultSkin": "still", "startingAnimation": "zoom",
   "skins": {"still": "Art/Anna/V2.svg"}, "animations": {"zoom": {"loop": true}}})";
 const char* const kLoopThatNeverStarts = R"({"defaultSkin": "still", "skins": {"still": "Art/Anna/V2.svg"},
@@ -78,41 +30,24 @@ const char* const kLoopThatNeverStarts = R"({"defaultSkin": "still", "skins": {"
 
 // Anna's video item Anna_2 moving by the loop in `file`.
 std::string AnnaVideo(const std::string& file) {
-  return R"([{"op": "add", "path": "/animatedContent/-", "value": {"id": "Anna_2", "animation": ")" + file + R"("}}])";
+  return R"([{"op": "replace", "path": "/animatedContent/0/animation", "value": ")" + file + R"("}])";
 }
 
-// A content folder with the characters' figures and Anna's video loops; the character files go
-// into Characters/.
-class Characters {
- public:
-  Characters() {
-    std::filesystem::create_directories(dir.Path() / "Characters");
-    WriteFigure("Anna", R"({"casual": "Art/Anna/Casual.svg", "evening": "Art/Anna/Evening.svg"})");
-    WriteFigure("Bella", R"({"casual": "Art/Bella/Casual.svg"})");
-    std::ofstream(dir.Path() / "Art/Anna/Loop.json") << kLoop;
-    std::ofstream(dir.Path() / "Art/Anna/NoDuration.json") << kLoopWithoutDuration;
-    std::ofstream(dir.Path() / "Art/Anna/NoStart.json") << kLoopThatNeverStarts;
-    std::ofstream(dir.Path() / "Art/Anna/NotJson.json") << "{ zoom";
+// The authored characters in a content folder of their own, with the broken loops beside them.
+class NpcSettingsReaderTest : public ::testing::Test {
+ protected:
+  NpcSettingsReaderTest() {
+    std::ofstream(dir / "Art/Anna/NoDuration.json") << kLoopWithoutDuration;
+    std::ofstream(dir / "Art/Anna/NoStart.json") << kLoopThatNeverStarts;
+    std::ofstream(dir / "Art/Anna/NotJson.json") << "{ zoom";
   }
-
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir.Path() / "Characters" / name) << text;
-  }
-  std::vector<NpcSettings> Read() const { return NpcSettingsReader::ReadCharacters(dir.Path() / "Characters"); }
 
   engine::TempDir dir;
-
- private:
-  void WriteFigure(const std::string& id, const std::string& skins) const {
-    std::filesystem::create_directories(dir.Path() / "Art" / id);
-    std::ofstream(dir.Path() / "Art" / id / "Skeleton.json")
-        << R"({"defaultSkin": "casual", "animations": {}, "skins": )" << skins << "}";
-  }
+  CharacterFiles files{dir.Path()};
 };
 
-TEST(NpcSettingsReaderTest, ReadsTheWardrobeAndTheUpgradeGroups) {
-  Characters files;
-  files.Write("01_Anna.json", kAnna);
+TEST_F(NpcSettingsReaderTest, ReadsTheWardrobeAndTheUpgradeGroups) {
+  files.Write("01_Anna.json", kAnnaFile);
   const std::vector<NpcSettings> characters = files.Read();
   ASSERT_EQ(characters.size(), 1u);
   const NpcSettings& anna = characters[0];
@@ -136,14 +71,14 @@ TEST(NpcSettingsReaderTest, ReadsTheWardrobeAndTheUpgradeGroups) {
     groups.push_back(line);
   }
   EXPECT_THAT(groups, ElementsAre("Beauty Anna_Beauty Art/Beauty.svg | Upgrades.Anna.Flowers Art/Flowers.svg 100",
-                                  "Flat Anna_Flat Art/Flat.svg | Upgrades.Anna.Sofa Art/Sofa.svg 250",
+                                  "Flat Anna_Flat Art/Flat.svg | Upgrades.Anna.Sofa Art/Sofa.svg 250 | "
+                                  "Upgrades.Anna.Lamp Art/Lamp.svg 300",
                                   "Education Anna_Education Art/Education.svg | Upgrades.Anna.Book Art/Book.svg 0"));
   EXPECT_EQ(anna.FlatUpgrades.upgrades[0].background.path, "Art/Anna/Room1.svg");
 }
 
-TEST(NpcSettingsReaderTest, ReadsAVideosLoopFromItsOwnFile) {
-  Characters files;
-  files.Write("01_Anna.json", Patched(kAnna, AnnaVideo("Art/Anna/Loop.json")));
+TEST_F(NpcSettingsReaderTest, ReadsAVideosLoopFromItsOwnFile) {
+  files.Write("01_Anna.json", kAnnaFile);
   const std::vector<NpcSettings> characters = files.Read();
   ASSERT_EQ(characters[0].animatedContent.size(), 1u);
   const AnimatedNpcContent& video = characters[0].animatedContent[0];
@@ -163,13 +98,12 @@ struct BrokenCast {
 
 void PrintTo(const BrokenCast& broken, std::ostream* out) { *out << broken.name; }
 
-class BrokenCastTest : public ::testing::TestWithParam<BrokenCast> {};
+class BrokenCastTest : public NpcSettingsReaderTest, public ::testing::WithParamInterface<BrokenCast> {};
 
 TEST_P(BrokenCastTest, FailsNamingFileAndField) {
   const BrokenCast& broken = GetParam();
-  Characters files;
-  files.Write("01_Anna.json", Patched(kAnna, broken.annaPatch));
-  files.Write("02_Bella.json", Patched(kBella, broken.bellaPatch));
+  files.Write("01_Anna.json", Patched(kAnnaFile, broken.annaPatch));
+  files.Write("02_Bella.json", Patched(kBellaFile, broken.bellaPatch));
   try {
     files.Read();
     FAIL() << "read a broken cast";
@@ -200,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"01_Anna.json", "'EducationUpgrades'", "missing"}},
         BrokenCast{"GroupWithoutId", R"([{"op": "remove", "path": "/BeautyUpgrades/id"}])", "",
                    {"01_Anna.json", "BeautyUpgrades", "'id'", "missing"}},
-        BrokenCast{"FewerContentItemsThanUpgrades", R"([{"op": "remove", "path": "/content/2"}])", "",
-                   {"01_Anna.json", "'content'", "2 items for 3 upgrade items"}},
+        BrokenCast{"FewerContentItemsThanUpgrades", R"([{"op": "remove", "path": "/content/3"}])", "",
+                   {"01_Anna.json", "'content'", "3 items for 4 upgrade items"}},
         BrokenCast{"CaptionOfAnotherCharacter", "",
                    R"([{"op": "replace", "path": "/BeautyUpgrades/upgrades/0/caption",
                         "value": "Upgrades.Anna.Sofa"}])",
@@ -219,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"01_Anna.json", "animatedContent[0]", "NoDuration.json", "zoom", "'duration'", "missing"}},
         BrokenCast{"VideoLoopThatNeverStarts", AnnaVideo("Art/Anna/NoStart.json"), "",
                    {"01_Anna.json", "animatedContent[0]", "NoStart.json", "startingAnimation"}},
-        BrokenCast{"VideoWithoutLoop",
-                   R"([{"op": "add", "path": "/animatedContent/-", "value": {"id": "Anna_2"}}])", "",
+        BrokenCast{"VideoWithoutLoop", R"([{"op": "remove", "path": "/animatedContent/0/animation"}])", "",
                    {"01_Anna.json", "animatedContent[0]", "'animation'", "missing"}},
         BrokenCast{"CaptionEqualToAClothId",
                    R"([{"op": "replace", "path": "/BeautyUpgrades/upgrades/0/caption", "value": "Anna_cloth_1"}])", "",

@@ -38,6 +38,7 @@
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "tests/game/screens/LocalizationFixture.h"
+#include "tests/game/support/CharacterRecords.h"
 
 // A dialogue file of `nodes` nodes with three answers each, its texts tagged by language.
 inline std::string DialogueXml(const std::string& npcId, const std::string& tag, int nodes) {
@@ -82,16 +83,6 @@ class DialogueFixture : public LocalizationFixture {
     RecordScreenMessages();
   }
 
-  static NpcContent Content(std::string id, int cost, ContentType type = ContentType::Photo) {
-    return {.id = id,
-            .preview = {"Art/" + id + "_preview.svg"},
-            .content = {"Art/" + id + ".svg"},
-            .Type = type,
-            .cost = cost,
-            .costType = ResourceType::Crystals,
-            .reward = {}};
-  }
-
   static engine::SkeletonData VideoLoop() {
     return engine::ReadSkeletonData(nlohmann::json::parse(R"({
       "defaultSkin": "still", "startingAnimation": "sway", "skins": {"still": "Art/Mia_3.svg"},
@@ -101,23 +92,15 @@ class DialogueFixture : public LocalizationFixture {
   }
 
   static NpcSettings Mia() {
-    NpcSettings mia{.id = kMia};
+    NpcSettings mia = Character(kMia);
     mia.iconCharacter = {"Art/Mia_icon.svg"};
-    ClothItem cloth;
-    cloth.id = "Mia_cloth_0";
-    mia.clothes = {cloth};
-    mia.content = {Content("Mia_1", 0), Content("Mia_2", 5), Content("Mia_3", 4, ContentType::Video),
-                   Content("Mia_4", 0)};
+    mia.clothes = {Cloth("Mia_cloth_0")};
+    mia.content = {Content("Mia_1", 0), Content("Mia_2", 5),
+                   Content("Mia_3", 4, ResourceType::Crystals, ContentType::Video), Content("Mia_4", 0)};
     mia.animatedContent = {{.id = "Mia_3", .content = {"Art/Mia_3.svg"}, .animation = VideoLoop()}};
-    mia.BeautyUpgrades.id = "Mia_Beauty";
     for (const char* caption : {"Gift.Rose", "Gift.Perfume", "Gift.Necklace", "Gift.Ring"}) {
-      UpgradeItem gift;
-      gift.caption = caption;
-      gift.price = 100;
-      mia.BeautyUpgrades.upgrades.push_back(gift);
+      mia.BeautyUpgrades.upgrades.push_back(Gift(caption, 100));
     }
-    mia.FlatUpgrades.id = "Mia_Flat";
-    mia.EducationUpgrades.id = "Mia_Education";
     return mia;
   }
 

@@ -33,6 +33,7 @@
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
+#include "tests/game/support/CharacterRecords.h"
 
 // Before any service reads it: an empty save and English texts for the names and the choose button.
 struct FreshWorld {
@@ -52,24 +53,18 @@ struct FreshWorld {
 
 // Each character wears "<id>_cloth_<i>" as skin "skin<i>"; her skeleton bobs and has a gift bounce.
 inline NpcSettings TestCharacter(const std::string& id, int clothes) {
-  NpcSettings character;
-  character.id = id;
+  NpcSettings character = Character(id);
   character.iconCharacter = engine::Sprite{"Art/Test/" + id + "_Icon.svg"};
   std::string skins;
   for (int i = 0; i < clothes; ++i) {
-    ClothItem cloth;
-    cloth.id = id + "_cloth_" + std::to_string(i);
-    cloth.skinName = "skin" + std::to_string(i);
-    character.clothes.push_back(cloth);
+    character.clothes.push_back(Cloth(id + "_cloth_" + std::to_string(i), "skin" + std::to_string(i)));
     skins += std::string(i ? ", " : "") + "\"skin" + std::to_string(i) + "\": \"Art/Test/" + id + "_" +
              std::to_string(i) + ".svg\"";
   }
   for (int i = 0; i < 3; ++i) {
-    FlatUpgradeItem room;
-    room.caption = "Upgrades." + id + ".Room" + std::to_string(i);
-    room.price = 10;
-    room.background = engine::Sprite{"Art/Test/" + id + "_Room" + std::to_string(i) + ".svg"};
-    character.FlatUpgrades.upgrades.push_back(room);
+    const std::string room = "Room" + std::to_string(i);
+    character.FlatUpgrades.upgrades.push_back(
+        Room("Upgrades." + id + "." + room, 10, "Art/Test/" + id + "_" + room + ".svg"));
   }
   character.skeleton = engine::ReadSkeletonData(engine::ParseJson(R"({
     "defaultSkin": "skin0", "startingAnimation": "idle", "skins": {)" + skins + R"(},

@@ -21,6 +21,7 @@
 #include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/game/screens/LocalizationFixture.h"
+#include "tests/game/support/ContentCopy.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
@@ -91,15 +92,13 @@ TEST(ReadLocalizationFilesTest, ReadsTheCsvFilesInNameOrder) {
 class LocalizationContent {
  public:
   LocalizationContent() {
-    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Settings", dir / "Settings", fs::copy_options::recursive);
-    fs::create_directories(dir / "Dialogue");
-    std::ofstream(dir / "Dialogue/English.xml") << "<dialogue/>";
-    std::ofstream(dir / "Dialogue/Russian.xml") << "<dialogue/>";
+    dir.Write("Dialogue/English.xml", "<dialogue/>");
+    dir.Write("Dialogue/Russian.xml", "<dialogue/>");
   }
 
-  void WriteRecord(const std::string& json) const { std::ofstream(dir / "Settings/LocalizationSO.json") << json; }
+  void WriteRecord(const std::string& json) const { dir.Write("Settings/LocalizationSO.json", json); }
 
-  engine::TempDir dir;
+  ContentCopy dir{"Settings"};
 };
 
 class LocalizationRecordTest : public LocalizationFixture {};

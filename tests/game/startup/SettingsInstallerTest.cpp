@@ -3,56 +3,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/data/DataError.h"
 #include "engine/di/Registry.h"
+#include "tests/game/support/ContentCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A private copy of the shipped settings that a test may break.
-class SettingsDir {
- public:
-  SettingsDir() {
-    std::string pattern = (fs::temp_directory_path() / "heartline-settings-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
-    root_ = pattern;
-    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Settings", root_ / "Settings", fs::copy_options::recursive);
-    // the dialogue files the localisation record names
-    fs::copy(fs::path(HEARTLINE_CONTENT_DIR) / "Dialogue", root_ / "Dialogue", fs::copy_options::recursive);
-  }
-  ~SettingsDir() { fs::remove_all(root_); }
-
-  const fs::path& Root() const { return root_; }
-  fs::path File(const std::string& name) const { return root_ / "Settings" / name; }
-
-  void Write(const std::string& name, const std::string& text) const { std::ofstream(File(name)) << text; }
-
-  void Patch(const std::string& name, const std::string& patch) const {
-    std::ifstream in(File(name));
-    const auto patched = nlohmann::json::parse(in).patch(nlohmann::json::parse(patch));
-    Write(name, patched.dump(2));
-  }
-
- private:
-  fs::path root_;
-};
-
+// Each test rewrites or breaks a private copy of the shipped settings (with the dialogue files the
+// localisation record names).
 TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
-  SettingsDir dir;
-  dir.Write("ResourcesSettings.json", R"({"Dollars": 11, "Energy": 22, "Crystals": 33})");
-  dir.Write("ResourcesData.json", R"([{"type": "Crystals", "icon": "Art/C.svg", "name": "Gems"}])");
-  dir.Write("GameSettings.json", R"({
+  const ContentCopy dir{"Settings", "Dialogue"};
+  dir.Write("Settings/ResourcesSettings.json", R"({"Dollars": 11, "Energy": 22, "Crystals": 33})");
+  dir.Write("Settings/ResourcesData.json", R"([{"type": "Crystals", "icon": "Art/C.svg", "name": "Gems"}])");
+  dir.Write("Settings/GameSettings.json", R"({
     "energyRecoveryTime": 7, "maxValueEnergy": 8, "amountEnergyRestored": 9,
     "orientationType": "Horizontal",
     "defaultSelectionButtonIcon": "Art/Empty.svg",
@@ -64,7 +34,7 @@ TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
   })");
 
   engine::Registry registry;
-  SettingsInstaller(dir.Root()).InstallBindings(registry);
+  SettingsInstaller(dir.Path()).InstallBindings(registry);
 
   const auto& start = registry.Resolve<ResourcesSettings>();
   EXPECT_EQ(start.Dollars, 11);
@@ -113,17 +83,18 @@ class BrokenSettingsTest : public testing::TestWithParam<BrokenSettings> {};
 
 TEST_P(BrokenSettingsTest, FailsNamingFileAndField) {
   const BrokenSettings& broken = GetParam();
-  SettingsDir dir;
+  const ContentCopy dir{"Settings", "Dialogue"};
+  const std::string file = "Settings/" + broken.file;
   if (!broken.patch.empty()) {
-    dir.Patch(broken.file, broken.patch);
+    dir.Patch(file, broken.patch);
   } else if (!broken.text.empty()) {
-    dir.Write(broken.file, broken.text);
+    dir.Write(file, broken.text);
   } else {
-    fs::remove(dir.File(broken.file));
+    fs::remove(dir / file);
   }
 
   try {
-    SettingsInstaller installer(dir.Root());
+    SettingsInstaller installer(dir.Path());
     FAIL() << "loaded a broken " << broken.file;
   } catch (const engine::DataError& error) {
     for (const std::string& part : broken.expected) {
