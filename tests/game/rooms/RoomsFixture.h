@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,12 @@
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
+#include "game/startup/ProcessState.h"
 
 // Before any service reads it: an empty save and English texts for the names and the choose button.
 struct FreshWorld {
   explicit FreshWorld(engine::Bus& bus) {
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
-    LocalizationProvider::Reset();
+    ProcessState::Reset();
     LocalizationProvider::SetLocalizationFiles({{"Rooms.csv",
                                                  "key;English;Russian\n"
                                                  "ChoiceGirlScreen.ChooseButton;Choose: {0};Выбрать: {0}\n"
@@ -47,7 +46,7 @@ struct FreshWorld {
                                                  "Cleo.CharacterName;Cleo;Клео\n"}});
     LocalizationProvider::Initialize(bus);
   }
-  ~FreshWorld() { LocalizationProvider::Reset(); }
+  ~FreshWorld() { ProcessState::Reset(); }
 };
 
 // Each character wears "<id>_cloth_<i>" as skin "skin<i>"; her skeleton bobs and has a gift bounce.
