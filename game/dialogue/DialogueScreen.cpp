@@ -122,17 +122,7 @@ DialogueScreen::DialogueScreen(engine::Node& parent, engine::Bus& bus, engine::F
       scrollRect(AddScroll(dialogueInterface)),
       bigContinueButton(AddBigContinue(dialogueInterface, bus, loop)),
       blockScreen(AddBlockScreen(content)),
-      _bigPhoto(content, bus, loop),
-      photoInterface(_bigPhoto.photoInterface),
-      fullSizeContainer(_bigPhoto.fullSizeContainer),
-      fullSizeContentBackground(_bigPhoto.fullSizeContentBackground),
-      crystalsWidget(_bigPhoto.crystalsWidget),
-      buyContent(_bigPhoto.buyContent),
-      buyContentButton(_bigPhoto.buyContentButton),
-      backButtonInBigPhoto(_bigPhoto.backButtonInBigPhoto),
-      bigPhotoGirlText(_bigPhoto.bigPhotoGirlText),
-      crystalsText(_bigPhoto.crystalsText),
-      costPhotoText(_bigPhoto.costPhotoText),
+      bigPhoto(content, bus, loop),
       _continueLabel(AddContinueLabel(bigContinueButton)) {
   _continueLabel.SetLocalizationKey("DialogueScreen.Continue");
 }
@@ -142,7 +132,7 @@ void DialogueScreen::Construct(DialogueDataProvider& dialogueDataProvider, NpcCo
   _dialogueDataProvider = &dialogueDataProvider;
   _npcController = &npcController;
   _tutorialProvider = &tutorialProvider;
-  _bigPhoto.Construct(npcController, userData);
+  bigPhoto.Construct(npcController, userData);
 }
 
 void DialogueScreen::Awake() {
@@ -155,9 +145,9 @@ void DialogueScreen::Awake() {
       [this](const ShowDialogueContinueButtonsMessage&) { ShowContinueButtons(true); });
   _subscriptions += _bus.Subscribe<ShowDialogueBigPhoto>(
       [](const ShowDialogueBigPhoto& m) { return m.parentType == DialogueContentViewParentType::Dialogue; },
-      [this](const ShowDialogueBigPhoto& m) { _bigPhoto.ShowContent(m.nodeId, m.girlText); });
-  _subscriptions += buyContentButton.onClick.Add(
-      [this] { _bigPhoto.BuyContent(_dialogueDataProvider->GetCurrentNode()); });
+      [this](const ShowDialogueBigPhoto& m) { bigPhoto.ShowContent(m.nodeId, m.girlText); });
+  _subscriptions += bigPhoto.buyContentButton.onClick.Add(
+      [this] { bigPhoto.BuyContent(_dialogueDataProvider->GetCurrentNode()); });
   _subscriptions += smallContinueButton.onClick.Add([this] { Continue(); });
   _subscriptions += bigContinueButton.onClick.Add([this] { Continue(); });
 }
@@ -171,8 +161,8 @@ void DialogueScreen::Start() {
 }
 
 void DialogueScreen::OnShow() {
-  _bigPhoto.Close();
-  _bigPhoto.RefreshCrystals();
+  bigPhoto.Close();
+  bigPhoto.RefreshCrystals();
   const std::string characterId = _npcController->GetCurrentCharacterId();
   tittleCharacterNameText.text = _npcController->GetLocalizeCharacterName(characterId);
   const auto& characters = _npcController->GetNpcSettings();

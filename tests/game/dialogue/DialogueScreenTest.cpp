@@ -49,8 +49,8 @@ class DialogueScreenTest : public DialogueFixture {
 
   DialogueContentView& View() { return *screen->NodeView(); }
   DialoguePlayerAnswerView& Answer(std::size_t i) { return *View().playerAnswersViews.at(i); }
-  engine::Node* BigPhotoPicture() { return screen->fullSizeContainer.ChildCount() ? &screen->fullSizeContainer.Child(0) : nullptr; }
-  bool BigPhotoBlurred() { return screen->fullSizeContainer.Find("blurOverlay") && screen->fullSizeContainer.Find("blurOverlay")->active; }
+  engine::Node* BigPhotoPicture() { return screen->bigPhoto.fullSizeContainer.ChildCount() ? &screen->bigPhoto.fullSizeContainer.Child(0) : nullptr; }
+  bool BigPhotoBlurred() { return screen->bigPhoto.fullSizeContainer.Find("blurOverlay") && screen->bigPhoto.fullSizeContainer.Find("blurOverlay")->active; }
 
   // The full-size view plays the video's loop, "sway" (2 s, x 0 -> 30 -> 0), and keeps playing it.
   void ExpectVideoLoops() {
@@ -189,29 +189,29 @@ TEST_F(DialogueScreenTest, APhotoBoughtFullSizeLosesItsBlurThereAndInTheNode) {
   EXPECT_TRUE(View().girlPhotoAnswerView.IsBlurred());
 
   Tap(canvas, "Dialogue//girlPhotoAnswerView/photoButton");
-  EXPECT_TRUE(screen->photoInterface.active);
-  EXPECT_TRUE(screen->fullSizeContentBackground.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.fullSizeContentBackground.active);
   EXPECT_EQ(BigPhotoPicture()->name, "content");
   EXPECT_EQ(static_cast<engine::Image*>(BigPhotoPicture())->sprite.path, "Art/Mia_2.svg");
   EXPECT_TRUE(BigPhotoBlurred());
-  EXPECT_TRUE(screen->buyContent.active);
-  EXPECT_TRUE(screen->crystalsWidget.active);
-  EXPECT_EQ(screen->costPhotoText.text, "5");
-  EXPECT_EQ(screen->crystalsText.text, "10");
-  EXPECT_EQ(screen->bigPhotoGirlText.text, "EN reply 1.1");
+  EXPECT_TRUE(screen->bigPhoto.buyContent.active);
+  EXPECT_TRUE(screen->bigPhoto.crystalsWidget.active);
+  EXPECT_EQ(screen->bigPhoto.costPhotoText.text, "5");
+  EXPECT_EQ(screen->bigPhoto.crystalsText.text, "10");
+  EXPECT_EQ(screen->bigPhoto.bigPhotoGirlText.text, "EN reply 1.1");
 
   Tap(canvas, "Dialogue//buyContentButton");
   EXPECT_EQ(Crystals(), 5);
   EXPECT_EQ(StatusOf(1), GalleryContentStatus::Open);
   EXPECT_FALSE(BigPhotoBlurred());
-  EXPECT_FALSE(screen->buyContent.active);
-  EXPECT_FALSE(screen->crystalsWidget.active);
-  EXPECT_EQ(screen->crystalsText.text, "5");
+  EXPECT_FALSE(screen->bigPhoto.buyContent.active);
+  EXPECT_FALSE(screen->bigPhoto.crystalsWidget.active);
+  EXPECT_EQ(screen->bigPhoto.crystalsText.text, "5");
   EXPECT_FALSE(View().girlPhotoAnswerView.IsBlurred());
 
   Tap(canvas, "Dialogue//backButtonInBigPhoto");
-  EXPECT_FALSE(screen->photoInterface.active);
-  EXPECT_FALSE(screen->fullSizeContentBackground.active);
+  EXPECT_FALSE(screen->bigPhoto.photoInterface.active);
+  EXPECT_FALSE(screen->bigPhoto.fullSizeContentBackground.active);
 }
 
 TEST_F(DialogueScreenTest, WithTooFewCrystalsTheBankOpensAndTheBlurStays) {
@@ -226,8 +226,8 @@ TEST_F(DialogueScreenTest, WithTooFewCrystalsTheBankOpensAndTheBlurStays) {
   EXPECT_THAT(sent, ElementsAre("ShowBankOffers Crystals", "Screen Bank on"));
   EXPECT_EQ(StatusOf(1), GalleryContentStatus::NeedToBuy);
   EXPECT_TRUE(BigPhotoBlurred());
-  EXPECT_TRUE(screen->buyContent.active);
-  EXPECT_TRUE(screen->photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.buyContent.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
   EXPECT_TRUE(View().girlPhotoAnswerView.IsBlurred());
 }
 
@@ -236,10 +236,10 @@ TEST_F(DialogueScreenTest, AFreePhotoShowsWithoutBlurOrBuyPanel) {
   AnswerAndSeePhoto(0);
   EXPECT_FALSE(View().girlPhotoAnswerView.IsBlurred());
   Tap(canvas, "Dialogue//girlPhotoAnswerView/photoButton");
-  EXPECT_TRUE(screen->photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
   EXPECT_FALSE(BigPhotoBlurred());
-  EXPECT_FALSE(screen->buyContent.active);
-  EXPECT_FALSE(screen->crystalsWidget.active);
+  EXPECT_FALSE(screen->bigPhoto.buyContent.active);
+  EXPECT_FALSE(screen->bigPhoto.crystalsWidget.active);
 }
 
 TEST_F(DialogueScreenTest, AVideoMovesFullSizeOnlyOnceItIsOpen) {
@@ -251,7 +251,7 @@ TEST_F(DialogueScreenTest, AVideoMovesFullSizeOnlyOnceItIsOpen) {
   EXPECT_EQ(BigPhotoPicture()->name, "content");
 
   Tap(canvas, "Dialogue//buyContentButton");
-  ASSERT_EQ(screen->fullSizeContainer.ChildCount(), 1u);
+  ASSERT_EQ(screen->bigPhoto.fullSizeContainer.ChildCount(), 1u);
   ExpectVideoLoops();
 
   Tap(canvas, "Dialogue//backButtonInBigPhoto");
@@ -262,9 +262,9 @@ TEST_F(DialogueScreenTest, AVideoMovesFullSizeOnlyOnceItIsOpen) {
 TEST_F(DialogueScreenTest, IgnoresFullSizeRequestsOfTheChat) {
   PlayNextNode();
   bus.Publish(ShowDialogueBigPhoto{.nodeId = 0, .girlText = "from the chat", .parentType = DialogueContentViewParentType::Chat});
-  EXPECT_FALSE(screen->photoInterface.active);
+  EXPECT_FALSE(screen->bigPhoto.photoInterface.active);
   bus.Publish(ShowDialogueBigPhoto{.nodeId = 0, .girlText = "here", .parentType = DialogueContentViewParentType::Dialogue});
-  EXPECT_TRUE(screen->photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
 }
 
 TEST_F(DialogueScreenTest, RegistersItsAnswersForTheTutorial) {
