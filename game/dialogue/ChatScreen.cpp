@@ -101,9 +101,11 @@ ChatScreen::ChatScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop
       scrollRect(AddScroll(content)),
       bigPhoto(content, bus, loop),
       _giftLabel(AddGiftLabel(giftButton)) {
-  // Bottom to top: the background, the list scrolling beneath the header, the header.
-  scrollRect.SetAsFirstSibling();
-  background.SetAsFirstSibling();
+  // Bottom to top: the background, the list scrolling beneath the header, the header, then the
+  // full-size photo over all of it.
+  content.SetChildOrder({&background, &scrollRect, &header, &bigPhoto.fullSizeContentBackground,
+                         &bigPhoto.photoInterface, &bigPhoto.crystalsWidget});
+  header.SetChildOrder({&backButton, &characterIcon, &tittleCharacterNameText, &giftButton});
   _giftLabel.SetLocalizationKey("ChatScreen.Gift");
 }
 

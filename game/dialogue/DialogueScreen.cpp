@@ -124,6 +124,14 @@ DialogueScreen::DialogueScreen(engine::Node& parent, engine::Bus& bus, engine::F
       blockScreen(AddBlockScreen(content)),
       bigPhoto(content, bus, loop),
       _continueLabel(AddContinueLabel(bigContinueButton)) {
+  // Bottom to top: the dim, the panel's stops, the panel, the input block while the node plays,
+  // then the full-size photo over all of it.
+  content.SetChildOrder({&background, &animationPoint1, &animationPoint2, &animationPoint3, &dialogueInterface,
+                         &blockScreen, &bigPhoto.fullSizeContentBackground, &bigPhoto.photoInterface,
+                         &bigPhoto.crystalsWidget});
+  engine::Node& header = *dialogueInterface.Find("header");
+  dialogueInterface.SetChildOrder({&header, &scrollRect, &bigContinueButton});
+  header.SetChildOrder({&characterIcon, &tittleCharacterNameText, &smallContinueButton});
   _continueLabel.SetLocalizationKey("DialogueScreen.Continue");
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/HitTest.h"
 #include "game/dialogue/DialogueMessages.h"
 #include "game/screens/TransformsRegistry.h"
 #include "game/tutorial/TutorialTargets.h"
@@ -48,6 +49,11 @@ class DialogueScreenTest : public DialogueFixture {
   }
 
   DialogueContentView& View() { return *screen->NodeView(); }
+  // What a tap on answer `i` would press: nothing while the screen holds the player's taps.
+  engine::Button* ButtonOverAnswer(std::size_t i) {
+    const engine::Rect rect = Answer(i).button.WorldRect();
+    return engine::ButtonAt(canvas, {rect.x + rect.w / 2, rect.y + rect.h / 2});
+  }
   DialoguePlayerAnswerView& Answer(std::size_t i) { return *View().playerAnswersViews.at(i); }
   engine::Node* BigPhotoPicture() { return screen->bigPhoto.fullSizeContainer.ChildCount() ? &screen->bigPhoto.fullSizeContainer.Child(0) : nullptr; }
   bool BigPhotoBlurred() { return screen->bigPhoto.fullSizeContainer.Find("blurOverlay") && screen->bigPhoto.fullSizeContainer.Find("blurOverlay")->active; }
@@ -106,6 +112,7 @@ TEST_F(DialogueScreenTest, StagesTheNodeAndLetsThePlayerInOnceTheAnswersHaveArri
   EXPECT_EQ(Answer(0).text.text, "EN answer 0.0");
   EXPECT_FALSE(Answer(1).IsShown());
   EXPECT_TRUE(screen->blockScreen.active);
+  EXPECT_EQ(ButtonOverAnswer(0), nullptr) << "an answer that has arrived waits for the others";
   EXPECT_THAT(sent, ElementsAre("Screen Dialogue on"));
 
   loop.Advance(2 * DialogueContentView::AnswerFlightDuration);
@@ -113,6 +120,7 @@ TEST_F(DialogueScreenTest, StagesTheNodeAndLetsThePlayerInOnceTheAnswersHaveArri
   EXPECT_EQ(Answer(2).text.text, "EN answer 0.2");
   EXPECT_FALSE(View().animationPlayerItem.IsShown());
   EXPECT_FALSE(screen->blockScreen.active);
+  EXPECT_EQ(ButtonOverAnswer(0), &Answer(0).button);
   EXPECT_FALSE(View().girlPhotoAnswerView.IsShown()) << "the photo waits for the answer";
   EXPECT_THAT(sent, ElementsAre("Screen Dialogue on", "TutorialStart DialogueScreen"));
 }
