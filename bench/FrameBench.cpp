@@ -2,7 +2,6 @@
 // software renderer drawing the whole 1080 x 1920 canvas from the UI tree.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/bus/Bus.h"
@@ -17,11 +16,12 @@
 #include "game/screens/SettingsScreen.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ServerAddress.h"
+#include "game/startup/ProcessState.h"
 
 namespace {
 
 void BM_SettingsScreenFrame(benchmark::State& state) {
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+  ProcessState::Reset();
   engine::Bus bus;
   LocalizationProvider::SetLocalizationFiles(
       LocalizationProvider::ReadLocalizationFiles(std::string(HEARTLINE_CONTENT_DIR) + "/Localization"));
@@ -49,7 +49,7 @@ void BM_SettingsScreenFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(renderer.PixelAt(540, 960));
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  LocalizationProvider::Reset();
+  ProcessState::Reset();
 }
 BENCHMARK(BM_SettingsScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -2,17 +2,16 @@
 // StorageRequest), each heard by one subscriber: the cost of every purchase and prize.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "engine/bus/Bus.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/Resources.h"
 #include "game/core/UserStorage.h"
+#include "game/startup/ProcessState.h"
 
 namespace {
 
 void BM_WalletWrite(benchmark::State& state) {
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+  ProcessState::Reset();
   engine::Bus bus;
   long heard = 0;
   engine::DisposableBag bag;
@@ -28,7 +27,7 @@ void BM_WalletWrite(benchmark::State& state) {
     raise = !raise;
   }
   benchmark::DoNotOptimize(heard);
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+  ProcessState::Reset();
 }
 BENCHMARK(BM_WalletWrite);
 

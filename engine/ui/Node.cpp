@@ -111,6 +111,19 @@ void Node::SetAsLastSibling() {
   if (parent_) MoveSibling(parent_->children_.size() - 1);
 }
 
+void Node::SetChildOrder(const std::vector<const Node*>& bottomToTop) {
+  const auto placedOnce = [&bottomToTop](const std::unique_ptr<Node>& child) {
+    return std::ranges::count(bottomToTop, child.get()) == 1;
+  };
+  if (bottomToTop.size() != children_.size() || !std::ranges::all_of(children_, placedOnce)) {
+    throw std::invalid_argument("the order of " + name + "'s children must name each of its " +
+                                std::to_string(children_.size()) + " children once");
+  }
+  std::ranges::sort(children_, {}, [&bottomToTop](const std::unique_ptr<Node>& child) {
+    return std::ranges::find(bottomToTop, child.get()) - bottomToTop.begin();
+  });
+}
+
 Node* Node::Find(std::string_view path) { return Match(*this, ParsePath(path), 0); }
 
 std::string Node::Path() const {

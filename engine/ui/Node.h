@@ -66,6 +66,11 @@ class Node {
   // Siblings draw in order: the last is on top and gets taps first.
   void SetAsFirstSibling();
   void SetAsLastSibling();
+  // Puts the children in this order, bottom first. Every child must be named exactly once
+  // (std::invalid_argument otherwise, leaving the order as it was), so a view that states its
+  // order cannot gain a child that nobody placed:
+  //   content.SetChildOrder({&background, &list, &header, &popup});
+  void SetChildOrder(const std::vector<const Node*>& bottomToTop);
 
   // "a/b/c" walks children by name; "a//c" finds c at any depth below a ("//c" below this node).
   // The first match in tree order wins; nullptr when nothing matches.

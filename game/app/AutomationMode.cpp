@@ -41,7 +41,7 @@ void AutomationMode::Swipe(std::string_view direction) {
   _game.Swipes().Release(SwipeFinger, from + travel);
 }
 
-std::string AutomationMode::SaveJson() { return ToJsonText(*UserStaticStorage::_userStorage); }
+std::string AutomationMode::SaveJson() { return ToJsonText(*UserStaticStorage::Current()); }
 
 void AutomationMode::Focus(bool focused) { _game.Get<ScreensListener>().OnApplicationFocus(focused); }
 

@@ -7,7 +7,6 @@
 #include "game/app/BootLog.h"
 #include "game/app/ScreenTemplates.h"
 #include "game/bank/RemoteShopLoader.h"
-#include "game/core/UserStorage.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/screens/AudioController.h"
 #include "game/screens/LocalizationProvider.h"
@@ -41,8 +40,6 @@ Game::Game(const GameOptions& options)
       _sdk(_http, _preferences, _address.baseUrl),
       _audio(options.audio ? options.audio : std::make_shared<engine::SilentAudioPlayer>()),
       _browser(options.browser ? options.browser : std::make_shared<engine::RecordingBrowserOpener>()) {
-  // A run starts from an empty record, as a new process does; the server's copy replaces it.
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
   _loop.SetErrorHandler([](const std::string& message) { engine::Log::Error(message); });
   _http.SetInstantDelivery(options.instantNetwork);
 
@@ -67,8 +64,7 @@ Game::Game(const GameOptions& options)
   CreateFirstScene();
 }
 
-// The language lives in static state bound to this run's bus: a later run starts afresh.
-Game::~Game() { LocalizationProvider::Reset(); }
+Game::~Game() = default;  // here, where the server's type is known
 
 std::unique_ptr<server::Server> Game::StartServer(const GameOptions& options) {
   server::ServerOptions serverOptions;

@@ -11,7 +11,9 @@
 //
 // The clock is manual: time moves only through Advance and AdvanceUntil, in frames of 1/60 s (the
 // window advances it by the real time each frame took). By default the network is instant in game
-// time. The save record and the server clock are process-wide, so one Game runs at a time.
+// time. The save record, the server clock, the language and the named nodes are process-wide
+// (ProcessState), so one Game runs at a time; each starts from a new process's state and leaves
+// it so.
 
 #include <filesystem>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/app/Scenes.h"
 #include "game/core/ServerAddress.h"
+#include "game/startup/ProcessState.h"
 
 namespace server {
 class Server;
@@ -100,6 +103,7 @@ class Game {
   void CreateFirstScene();
   void KeepBootLayersOnTop();
 
+  ProcessState _process;  // made first, gone last: a run sees nothing of another and leaves nothing behind
   GameOptions _options;
   std::unique_ptr<server::Server> _server;  // stops last, after everything that talks to it
   ServerAddress _address;

@@ -14,7 +14,7 @@ namespace {
 // "Money 500, Energy 100, Crystals 20": what the player holds, as the save has it.
 std::string WalletText() {
   std::string text;
-  for (const auto& [type, amount] : UserStaticStorage::_userStorage->resourcesValues) {
+  for (const auto& [type, amount] : UserStaticStorage::Current()->resourcesValues) {
     if (!text.empty()) text += ", ";
     text += engine::Format("{0} {1}", ToString(type), amount);
   }

@@ -40,6 +40,7 @@ UpgradesElement::UpgradesElement(engine::Node& parent, std::string name, engine:
       complete(row.AddChild<engine::Image>("complete", completeSprite)),
       _label(label),
       _buyLabel(style::AddLabel(button, "label", style::ButtonFont)) {
+  row.SetChildOrder({&icon, &label, &price, &button, &complete});  // the mark of a bought item over its button
   row.cornerRadius = style::ButtonRadius;
   icon.Place({0, 0.5f}, {kIconLeft, 0}, {kIconSize, kIconSize});
   icon.raycastTarget = false;  // the row's button takes the taps

@@ -71,6 +71,9 @@ UpgradesScreen::UpgradesScreen(engine::Node& parent, engine::Bus& bus, engine::F
       backButton(style::AddButton(content, "backButton", bus, loop)),
       blockScreen(AddBlockScreen(content)),
       _backLabel(menu::AddBackLook(backButton)) {
+  // Bottom to top, the block last: it keeps every tap off while a purchase plays out.
+  content.SetChildOrder({&profileElements, &tabsContainer, &contentContainer, &backButton, &blockScreen});
+  profileElements.SetChildOrder({dollarsText.Parent(), crystalsText.Parent(), energyText.Parent()});
   rowsView.horizontal = false;
   rowsView.Stretch({kListInset, kListInset}, {-kListInset, -kListInset});
   _backLabel.SetLocalizationKey("UpgradesScreen.Back");

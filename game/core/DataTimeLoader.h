@@ -34,10 +34,11 @@ class DataTimeLoader {
 
   // The server time; the default date-time until the first successful fetch.
   static engine::DateTime CurrentTime() { return _currentTime; }
-  // Tests (and only tests) start each case from a known clock.
-  static void ResetCurrentTime(engine::DateTime time = {}) { _currentTime = time; }
 
  private:
+  friend class ProcessState;  // puts the clock back with the rest of the process's state
+  static void ResetCurrentTime() { _currentTime = {}; }
+
   engine::Routine FetchRoutine();
   // False when the answer carries no usable time (reported, not retried).
   bool TakeTime(const std::string& body);

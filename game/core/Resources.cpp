@@ -13,7 +13,7 @@ int Resources::Get(ResourceType key, bool /*sendAchievementMessage*/) const { re
 
 void Resources::Set(ResourceType key, bool sendAchievementMessage, int value) {
   const int old = GetResource(key);
-  UserStaticStorage::_userStorage->resourcesValues.insert_or_assign(key, value);
+  UserStaticStorage::Current()->resourcesValues.insert_or_assign(key, value);
 
   // Wide enough for any two amounts; a count beyond int saturates rather than wrapping.
   const std::int64_t delta = std::int64_t{value} - old;
@@ -30,7 +30,7 @@ void Resources::Set(ResourceType key, bool sendAchievementMessage, int value) {
 }
 
 int Resources::GetResource(ResourceType type) const {
-  const auto& wallet = UserStaticStorage::_userStorage->resourcesValues;
+  const auto& wallet = UserStaticStorage::Current()->resourcesValues;
   const auto found = wallet.find(type);
   return found == wallet.end() ? 0 : found->second;
 }

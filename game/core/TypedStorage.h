@@ -57,7 +57,7 @@ class DictionaryStorage : public PrefsBaseStorage {
   }
 
  private:
-  static std::map<std::string, Value>& Dictionary() { return (*UserStaticStorage::_userStorage).*Values; }
+  static std::map<std::string, Value>& Dictionary() { return (*UserStaticStorage::Current()).*Values; }
 
   engine::Bus& _bus;
 };

@@ -9,7 +9,7 @@ UserData::UserData(engine::Bus& bus, const ResourcesSettings& resourcesSettings)
 }
 
 void UserData::Initialize() {
-  auto& wallet = UserStaticStorage::_userStorage->resourcesValues;
+  auto& wallet = UserStaticStorage::Current()->resourcesValues;
   wallet.try_emplace(ResourceType::Energy, _resourcesSettings.Energy);
   wallet.try_emplace(ResourceType::Crystals, _resourcesSettings.Crystals);
   wallet.try_emplace(ResourceType::Money, _resourcesSettings.Dollars);

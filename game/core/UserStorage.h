@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "game/core/NPCParamsData.h"
 #include "protocol/ResourceType.h"
@@ -19,10 +20,15 @@ struct UserStorage {
   friend bool operator==(const UserStorage&, const UserStorage&) = default;
 };
 
-// Holds the current record. It is replaced wholesale (server load, developer reset), so nobody
-// keeps a reference to the record itself; shared ownership lets queued uploads keep an older one
-// alive. Never null.
+// Holds the current record. It is replaced wholesale (server load, developer reset, a new run),
+// so nobody keeps the record itself: every read and write goes through Current() at the moment
+// of the call. Shared ownership lets a holder of an older record keep it alive. Never null.
 class UserStaticStorage {
  public:
+  static const std::shared_ptr<UserStorage>& Current() { return _userStorage; }
+  // Makes `record` the current one (an empty record by default).
+  static void Replace(UserStorage record = {}) { _userStorage = std::make_shared<UserStorage>(std::move(record)); }
+
+ private:
   static inline std::shared_ptr<UserStorage> _userStorage = std::make_shared<UserStorage>();
 };

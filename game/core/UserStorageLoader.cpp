@@ -42,7 +42,7 @@ void UserStorageLoader::OnHandshakeRequest(const HandshakeRequest& message) {
 
 void UserStorageLoader::OnStorageLoaded(UserStorage data) {
   engine::Log::Info("Загрузка завершена!");
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>(std::move(data));
+  UserStaticStorage::Replace(std::move(data));
   _saveLoaded = true;
   // The upload in flight carries the record just replaced; the server must end on this one.
   if (_uploading) QueueChange();
@@ -125,7 +125,7 @@ engine::Routine UserStorageLoader::UploadCurrentRecord() {
   request.headers = {{"Content-Type", "application/json"}, {"Authorization", Authorization()}};
   try {
     // Serialised now, not when queued: the upload carries the latest state.
-    const nlohmann::json envelope = {{"state", ToJsonText(*UserStaticStorage::_userStorage)}};
+    const nlohmann::json envelope = {{"state", ToJsonText(*UserStaticStorage::Current())}};
     request.body = envelope.dump();
   } catch (const SaveFormatError& e) {
     // Sending it again cannot help until the record changes, which queues a new upload.

@@ -99,21 +99,13 @@ ChatScreen::ChatScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop
       tittleCharacterNameText(AddTitle(header)),
       giftButton(AddGiftButton(header, bus, loop)),
       scrollRect(AddScroll(content)),
-      _bigPhoto(content, bus, loop),
-      photoInterface(_bigPhoto.photoInterface),
-      fullSizeContainer(_bigPhoto.fullSizeContainer),
-      fullSizeContentBackground(_bigPhoto.fullSizeContentBackground),
-      crystalsWidget(_bigPhoto.crystalsWidget),
-      buyContent(_bigPhoto.buyContent),
-      buyContentButton(_bigPhoto.buyContentButton),
-      backButtonInBigPhoto(_bigPhoto.backButtonInBigPhoto),
-      bigPhotoGirlText(_bigPhoto.bigPhotoGirlText),
-      crystalsText(_bigPhoto.crystalsText),
-      costPhotoText(_bigPhoto.costPhotoText),
+      bigPhoto(content, bus, loop),
       _giftLabel(AddGiftLabel(giftButton)) {
-  // Bottom to top: the background, the list scrolling beneath the header, the header.
-  scrollRect.SetAsFirstSibling();
-  background.SetAsFirstSibling();
+  // Bottom to top: the background, the list scrolling beneath the header, the header, then the
+  // full-size photo over all of it.
+  content.SetChildOrder({&background, &scrollRect, &header, &bigPhoto.fullSizeContentBackground,
+                         &bigPhoto.photoInterface, &bigPhoto.crystalsWidget});
+  header.SetChildOrder({&backButton, &characterIcon, &tittleCharacterNameText, &giftButton});
   _giftLabel.SetLocalizationKey("ChatScreen.Gift");
 }
 
@@ -121,7 +113,7 @@ void ChatScreen::Construct(NpcController& npcController, DialogueDataProvider& d
                            UserData& userData) {
   _npcController = &npcController;
   _dialogueDataProvider = &dialogueDataProvider;
-  _bigPhoto.Construct(npcController, userData);
+  bigPhoto.Construct(npcController, userData);
 }
 
 void ChatScreen::Awake() {
@@ -130,9 +122,9 @@ void ChatScreen::Awake() {
       [](const ShowDialogueBigPhoto& m) { return m.parentType == DialogueContentViewParentType::Chat; },
       [this](const ShowDialogueBigPhoto& m) {
         currentNodeIndex = m.nodeId;
-        _bigPhoto.ShowContent(m.nodeId, m.girlText);
+        bigPhoto.ShowContent(m.nodeId, m.girlText);
       });
-  _subscriptions += buyContentButton.onClick.Add([this] { _bigPhoto.BuyContent(currentNodeIndex); });
+  _subscriptions += bigPhoto.buyContentButton.onClick.Add([this] { bigPhoto.BuyContent(currentNodeIndex); });
   _subscriptions += giftButton.onClick.Add([this] { OnGift(); });
   _subscriptions += backButton.onClick.Add([this] { OnBack(); });
 }
@@ -143,8 +135,8 @@ void ChatScreen::Start() {
 }
 
 void ChatScreen::OnShow() {
-  _bigPhoto.Close();
-  _bigPhoto.RefreshCrystals();
+  bigPhoto.Close();
+  bigPhoto.RefreshCrystals();
   const std::string characterId = _npcController->GetCurrentCharacterId();
   tittleCharacterNameText.text = _npcController->GetLocalizeCharacterName(characterId);
   const auto& characters = _npcController->GetNpcSettings();

@@ -8,7 +8,7 @@
 //     background
 //     header/backButton, characterIcon, tittleCharacterNameText, giftButton
 //     scrollRect/Content/DialogueContentView_0, _1, ...
-//     fullSizeContentBackground, photoInterface/..., crystalsWidget   (DialogueBigPhotoView)
+//     fullSizeContentBackground, photoInterface/..., crystalsWidget   (bigPhoto)
 
 #include <vector>
 
@@ -42,21 +42,8 @@ class ChatScreen : public BaseScreen {
   engine::Text& tittleCharacterNameText;
   ButtonScalable& giftButton;
   engine::ScrollView& scrollRect;
-
- private:
-  DialogueBigPhotoView _bigPhoto;  // made last: on top of the list
-
- public:
-  engine::Node& photoInterface;
-  engine::Node& fullSizeContainer;
-  engine::Image& fullSizeContentBackground;
-  engine::Node& crystalsWidget;
-  engine::Node& buyContent;
-  ButtonScalable& buyContentButton;
-  ButtonScalable& backButtonInBigPhoto;
-  engine::Text& bigPhotoGirlText;
-  engine::Text& crystalsText;
-  engine::Text& costPhotoText;
+  // The full-size photo, shared with the other screen: photoInterface, buyContentButton, ...
+  DialogueBigPhotoView bigPhoto;
 
   std::vector<DialogueContentView*> dialogueContentViews;  // on display, in node order
   int currentNodeIndex = 0;                                 // the node whose photo is open full size

@@ -133,6 +133,11 @@ DialogueBigPhotoView::DialogueBigPhotoView(engine::Node& parent, engine::Bus& bu
       crystalsText(AddCrystalsText(crystalsWidget)),
       _loop(loop),
       _buyLabel(AddBuyLabel(buyContentButton)) {
+  // Bottom to top; the three outermost nodes are placed by the screen that holds the view.
+  photoInterface.SetChildOrder({photoInterface.Find("frame"), &fullSizeContainer,
+                                photoInterface.Find("bigPhotoGirlBubble"), &buyContent, &backButtonInBigPhoto});
+  buyContentButton.SetChildOrder({buyContentButton.Find("background"), buyContentButton.Find("icon"), &costPhotoText,
+                                  buyContentButton.Find("label")});
   _buyLabel.SetLocalizationKey("DialogueScreen.BuyPhoto");
   _subscriptions += backButtonInBigPhoto.onClick.Add([this] { Close(); });
   // The wallet can change under the view (the bank opens over it when crystals are short).

@@ -26,7 +26,8 @@ class UserData;
 
 class DialogueBigPhotoView {
  public:
-  // Built under `parent`, on top of what it holds so far, hidden.
+  // Built under `parent`, hidden: fullSizeContentBackground, photoInterface and crystalsWidget,
+  // whose place among the parent's children its owner states.
   DialogueBigPhotoView(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop);
   DialogueBigPhotoView(const DialogueBigPhotoView&) = delete;
   DialogueBigPhotoView& operator=(const DialogueBigPhotoView&) = delete;

@@ -124,7 +124,14 @@ DialogueContentView::DialogueContentView(engine::Node& parent, engine::Bus& bus,
       animationPoint(AddAnimationPoint(playerAnswers)),
       _bus(bus),
       _loop(loop) {
-  playerAnswers.SetAsLastSibling();  // the flying answer passes over the other bubbles
+  // The answers last, so the flying answer passes over the other bubbles.
+  rectTransform.SetChildOrder(
+      {rectTransform.Find("girlAnswerView"), rectTransform.Find("girlPhotoAnswerView"), &playerAnswers});
+  std::vector<const engine::Node*> answers;
+  for (const auto& view : playerAnswersViews) answers.push_back(&view->button);
+  answers.push_back(&animationPlayerItem.button);  // over the answers it flies to
+  answers.push_back(&animationPoint);
+  playerAnswers.SetChildOrder(answers);
   animationPlayerItem.button.interactable = false;
   HideViews();
 }

@@ -122,18 +122,16 @@ DialogueScreen::DialogueScreen(engine::Node& parent, engine::Bus& bus, engine::F
       scrollRect(AddScroll(dialogueInterface)),
       bigContinueButton(AddBigContinue(dialogueInterface, bus, loop)),
       blockScreen(AddBlockScreen(content)),
-      _bigPhoto(content, bus, loop),
-      photoInterface(_bigPhoto.photoInterface),
-      fullSizeContainer(_bigPhoto.fullSizeContainer),
-      fullSizeContentBackground(_bigPhoto.fullSizeContentBackground),
-      crystalsWidget(_bigPhoto.crystalsWidget),
-      buyContent(_bigPhoto.buyContent),
-      buyContentButton(_bigPhoto.buyContentButton),
-      backButtonInBigPhoto(_bigPhoto.backButtonInBigPhoto),
-      bigPhotoGirlText(_bigPhoto.bigPhotoGirlText),
-      crystalsText(_bigPhoto.crystalsText),
-      costPhotoText(_bigPhoto.costPhotoText),
+      bigPhoto(content, bus, loop),
       _continueLabel(AddContinueLabel(bigContinueButton)) {
+  // Bottom to top: the dim, the panel's stops, the panel, the input block while the node plays,
+  // then the full-size photo over all of it.
+  content.SetChildOrder({&background, &animationPoint1, &animationPoint2, &animationPoint3, &dialogueInterface,
+                         &blockScreen, &bigPhoto.fullSizeContentBackground, &bigPhoto.photoInterface,
+                         &bigPhoto.crystalsWidget});
+  engine::Node& header = *dialogueInterface.Find("header");
+  dialogueInterface.SetChildOrder({&header, &scrollRect, &bigContinueButton});
+  header.SetChildOrder({&characterIcon, &tittleCharacterNameText, &smallContinueButton});
   _continueLabel.SetLocalizationKey("DialogueScreen.Continue");
 }
 
@@ -142,7 +140,7 @@ void DialogueScreen::Construct(DialogueDataProvider& dialogueDataProvider, NpcCo
   _dialogueDataProvider = &dialogueDataProvider;
   _npcController = &npcController;
   _tutorialProvider = &tutorialProvider;
-  _bigPhoto.Construct(npcController, userData);
+  bigPhoto.Construct(npcController, userData);
 }
 
 void DialogueScreen::Awake() {
@@ -155,9 +153,9 @@ void DialogueScreen::Awake() {
       [this](const ShowDialogueContinueButtonsMessage&) { ShowContinueButtons(true); });
   _subscriptions += _bus.Subscribe<ShowDialogueBigPhoto>(
       [](const ShowDialogueBigPhoto& m) { return m.parentType == DialogueContentViewParentType::Dialogue; },
-      [this](const ShowDialogueBigPhoto& m) { _bigPhoto.ShowContent(m.nodeId, m.girlText); });
-  _subscriptions += buyContentButton.onClick.Add(
-      [this] { _bigPhoto.BuyContent(_dialogueDataProvider->GetCurrentNode()); });
+      [this](const ShowDialogueBigPhoto& m) { bigPhoto.ShowContent(m.nodeId, m.girlText); });
+  _subscriptions += bigPhoto.buyContentButton.onClick.Add(
+      [this] { bigPhoto.BuyContent(_dialogueDataProvider->GetCurrentNode()); });
   _subscriptions += smallContinueButton.onClick.Add([this] { Continue(); });
   _subscriptions += bigContinueButton.onClick.Add([this] { Continue(); });
 }
@@ -171,8 +169,8 @@ void DialogueScreen::Start() {
 }
 
 void DialogueScreen::OnShow() {
-  _bigPhoto.Close();
-  _bigPhoto.RefreshCrystals();
+  bigPhoto.Close();
+  bigPhoto.RefreshCrystals();
   const std::string characterId = _npcController->GetCurrentCharacterId();
   tittleCharacterNameText.text = _npcController->GetLocalizeCharacterName(characterId);
   const auto& characters = _npcController->GetNpcSettings();

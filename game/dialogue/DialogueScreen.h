@@ -10,7 +10,7 @@
 //                      /scrollRect/Content/DialogueContentView_<node>
 //                      /bigContinueButton
 //     blockScreen
-//     fullSizeContentBackground, photoInterface/..., crystalsWidget   (DialogueBigPhotoView)
+//     fullSizeContentBackground, photoInterface/..., crystalsWidget   (bigPhoto)
 
 #include <optional>
 
@@ -56,21 +56,8 @@ class DialogueScreen : public BaseScreen {
   engine::ScrollView& scrollRect;
   ButtonScalable& bigContinueButton;
   engine::Image& blockScreen;
-
- private:
-  DialogueBigPhotoView _bigPhoto;  // made last: on top of the panel
-
- public:
-  engine::Node& photoInterface;
-  engine::Node& fullSizeContainer;
-  engine::Image& fullSizeContentBackground;
-  engine::Node& crystalsWidget;
-  engine::Node& buyContent;
-  ButtonScalable& buyContentButton;
-  ButtonScalable& backButtonInBigPhoto;
-  engine::Text& bigPhotoGirlText;
-  engine::Text& crystalsText;
-  engine::Text& costPhotoText;
+  // The full-size photo, shared with the other screen: photoInterface, buyContentButton, ...
+  DialogueBigPhotoView bigPhoto;
 
  protected:
   void OnShow() override;

@@ -173,8 +173,14 @@ MainScreenAndroid::MainScreenAndroid(engine::Node& parent, engine::Bus& bus, eng
       _tutorialTarget(content, TutorialTargets::MainScreen) {
   settingsButton.Place({1, 0}, kSettingsMargin, kSettingsSize);
   AddIcon(settingsButton, "Art/Icons/Settings.svg", {0.5f, 0.5f}, {0, 0}, kSettingsSize.x);
-  profileUIElements.SetAsLastSibling();  // over the side buttons' captions
-  selectButtonBackground.SetAsLastSibling();
+  // Bottom to top: the bar, then the buttons on and above it, the counters over the side buttons'
+  // captions, and the highlight, which goes under the tab it marks once one is chosen.
+  content.SetChildOrder({&_navigationBar, &choiceGirlButton, &galleryButton, &characterButton, &rouletteButton,
+                         &wardrobeButton, &upgradeButton, &achievementButton, &dailyButton, &settingsButton,
+                         &chatButton, &offersContent, &profileUIElements, &selectButtonBackground});
+  // The badge over the progress bar.
+  upgradeButton.SetChildOrder({upgradeButton.Find("background"), upgradeButton.Find("icon"),
+                               upgradeButton.Find("label"), &upgradeSlider, &upgradesIndicator.indicator});
 
   Localize(*characterButton.Find<engine::Text>("label"), "MainScreen.Character");
   Localize(*choiceGirlButton.Find<engine::Text>("label"), "MainScreen.ChoiceGirl");

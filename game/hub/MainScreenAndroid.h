@@ -44,7 +44,7 @@ class MainScreenAndroid : public MainScreen {
   void Construct(UserData& userData, NpcController& npcController);
 
  private:
-  engine::Image& _navigationBar;  // made before the buttons on it
+  engine::Image& _navigationBar;  // the strip the tabs sit on
 
  public:
   engine::Button& choiceGirlButton;

@@ -66,6 +66,10 @@ ProfileUIElement::ProfileUIElement(std::string name, engine::Bus& bus, engine::F
       dollarsButton{&PillOf(dollars), &AddPlus(PillOf(dollars), "dollarsPlusButton", bus, loop)},
       crystalsButton{&PillOf(crystals), &AddPlus(PillOf(crystals), "crystalsPlusButton", bus, loop)},
       _bus(bus) {
+  SetChildOrder({&PillOf(dollars), &PillOf(crystals), energy.Parent()});
+  // A pill bottom to top: its back, the counter, the plus over the counter's end.
+  PillOf(dollars).SetChildOrder({PillOf(dollars).Find("background"), &dollars, dollarsButton.back()});
+  PillOf(crystals).SetChildOrder({PillOf(crystals).Find("background"), &crystals, crystalsButton.back()});
   sizeDelta = {3 * kCounterWidth + 2 * kCounterGap, kCounterHeight};
   // Energy has no plus: its counter text runs to the pill's end.
   energy.Stretch({-kIconOverhang, 0}, {-kPlusInset, 0});

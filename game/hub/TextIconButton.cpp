@@ -14,6 +14,7 @@ TextIconButton::TextIconButton(std::string name, engine::Bus& bus, engine::Frame
       background(AddChild<engine::Image>("background")),
       icon(AddChild<engine::Image>("icon")),
       text(style::AddLabel(*this, "text", style::ButtonFont)) {
+  SetChildOrder({&background, &icon, &text});
   background.Stretch();
   background.color = color;
   background.cornerRadius = style::ButtonRadius;

@@ -14,6 +14,7 @@ TextSprite::TextSprite(std::string name, float iconSize)
     : Node(std::move(name)),
       image(AddChild<engine::Image>("image")),
       text(style::AddLabel(*this, "text", style::BodyFont)) {
+  SetChildOrder({&image, &text});
   image.Place({0, 0.5f}, {0, 0}, {iconSize, iconSize});
   image.raycastTarget = false;  // the counter's button takes the taps
   text.Stretch({iconSize + kGap, 0}, {});

@@ -18,6 +18,7 @@ ChoiceGirlButton::ChoiceGirlButton(engine::Node& parent, engine::Bus& bus, engin
       label(style::AddLabel(button, "label", style::ButtonFont)),
       lockImage(button.AddChild<engine::Image>("lockImage", engine::Sprite{"Art/Icons/Lock.svg"})),
       localizationText(label) {
+  button.SetChildOrder({&backgroundOutlineImage, &backgroundImage, &label, &lockImage});
   backgroundOutlineImage.Stretch({-kOutline, -kOutline}, {kOutline, kOutline});
   backgroundOutlineImage.cornerRadius = style::ButtonRadius + kOutline;
   backgroundImage.Stretch();

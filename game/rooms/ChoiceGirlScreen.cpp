@@ -47,6 +47,9 @@ ChoiceGirlScreen::ChoiceGirlScreen(engine::Node& parent, engine::Bus& bus, engin
       rightArrowImage(AddArrowImage(rightArrowButton, "rightArrowImage", "Art/Icons/ArrowRight.svg")),
       blockScreen(content.AddChild<engine::Image>("blockScreen")),
       _tutorialTarget(choiceGirlButton.button, TutorialTargets::ChoiceGirlButton) {
+  // The block last: it keeps every tap off while the carousel moves.
+  content.SetChildOrder({&_bottom, &choiceGirlButton.button, &blockScreen});
+  _bottom.SetChildOrder({&leftArrowButton, &scrollRect, &rightArrowButton});
   // Across the whole bottom edge, over the main screen's row beneath.
   _bottom.anchorMin = {0, 1};
   _bottom.anchorMax = {1, 1};

@@ -25,6 +25,8 @@ FlatController::FlatController(engine::Node& parent, engine::Bus& bus, engine::F
       animationName(EffectAnimationName),
       _bus(bus),
       _loop(loop) {
+  // The next flat over the one it replaces, the change's effect over both.
+  root.SetChildOrder({&Previous, &Next, &changeHouseEffect});
   root.Stretch();
   Next.enabled = false;
   changeHouseEffect.Stretch();

@@ -17,6 +17,7 @@ GirlView::GirlView(engine::Node& parent, std::string name, const GirlViewTemplat
     : root(parent.AddChild(std::move(name))),
       activeState(AddState(root, "activeState", view.activeState)),
       closeState(AddState(root, "closeState", view.closeState)) {
+  root.SetChildOrder({&activeState, &closeState});
   root.Place({0.5f, 0.5f}, {0, 0}, size);
 }
 

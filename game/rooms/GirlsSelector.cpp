@@ -29,6 +29,7 @@ GirlsSelector::GirlsSelector(engine::Node& parent, engine::Bus& bus, engine::Fra
       rightPosition(AddAnchor(root, "rightPosition", parent.Size().x)),
       _bus(bus),
       _loop(loop) {
+  root.SetChildOrder({&girlsContainer, &leftPosition, &middlePosition, &rightPosition});
   root.Stretch();
   girlsContainer.Stretch();
   for (engine::Node* anchor : {&leftPosition, &middlePosition, &rightPosition}) {

@@ -14,6 +14,7 @@ IconGirlButton::IconGirlButton(engine::Node& parent, std::string name, engine::B
     : button(parent.AddChild<ButtonScalable>(std::move(name), bus, loop)),
       backgroundImage(style::AddPanel(button, "backgroundImage", style::Gold)),
       iconImage(button.AddChild<engine::Image>("iconImage")) {
+  button.SetChildOrder({&backgroundImage, &iconImage});
   backgroundImage.Stretch();
   backgroundImage.cornerRadius = style::PanelRadius;
   iconImage.Stretch({kIconInset, kIconInset}, {-kIconInset, -kIconInset});

@@ -38,6 +38,7 @@ LocationRoom::LocationRoom(engine::Node& parent, engine::Bus& bus, engine::Frame
       girlsSelector(choiceGirlRoom, bus, loop),
       _bus(bus),
       _loop(loop) {
+  root.SetChildOrder({&mainSceneRoom, &luckyWheelRoom, &choiceGirlRoom});
   AddBackground(luckyWheelRoom, {}, style::Night);
   AddBackground(choiceGirlRoom, engine::Sprite{"Art/Backgrounds/Loading.svg"});
   Activate(mainSceneRoom);

@@ -8,6 +8,7 @@ MainScene::MainScene(engine::Registry& registry)
       flatController(locationRoom.mainSceneRoom, registry.Resolve<engine::Bus>(), registry.Resolve<engine::FrameLoop>()),
       characterView(locationRoom.mainSceneRoom, registry.Resolve<engine::Bus>(), registry.Resolve<engine::FrameLoop>()) {
   locationRoom.root.SetAsFirstSibling();  // beneath the screens
+  locationRoom.mainSceneRoom.SetChildOrder({&flatController.root, &characterView.root});  // she stands in the flat
   registry.Inject(locationRoom, &LocationRoom::Construct);
   registry.Inject(locationRoom.girlsSelector, &GirlsSelector::Construct);
   registry.Inject(flatController, &FlatController::Construct);

@@ -32,6 +32,7 @@ LanguageButton::LanguageButton(engine::Node& container, engine::Bus& bus, engine
       image(AddMark(button)),
       localizationText(AddName(button)),
       _background(*button.Find<engine::Image>("background")) {
+  button.SetChildOrder({&_background, &image, button.Find("localizationText")});
   SelectButton(false);
 }
 

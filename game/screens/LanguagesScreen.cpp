@@ -22,6 +22,7 @@ LanguagesScreen::LanguagesScreen(engine::Node& parent, engine::Bus& bus, engine:
       backButton(style::AddButton(_panel, "backButton", bus, loop)),
       _title(menu::AddTitle(_panel)),
       _backLabel(menu::AddBackLook(backButton)) {
+  _panel.SetChildOrder({&buttonsContainer, &backButton, _panel.Find("title")});
   _title.SetLocalizationKey("LanguageScreen.Title");
   _backLabel.SetLocalizationKey("LanguageScreen.Back");
   _subscriptions += backButton.onClick.Add([this] {

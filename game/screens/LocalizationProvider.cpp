@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -30,10 +31,13 @@ struct State {
   engine::Bus onLocalizationChanged;  // carries LocalizationChanged only
 };
 
-State& TheState() {
-  static State state;
+// Made anew by Reset, so no field can be left behind.
+std::unique_ptr<State>& StateHolder() {
+  static auto state = std::make_unique<State>();
   return state;
 }
+
+State& TheState() { return *StateHolder(); }
 
 std::string_view Trim(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n\v\f";
@@ -160,13 +164,7 @@ void LocalizationProvider::Initialize(engine::Bus& bus) {
   SetDefaultLanguage();
 }
 
-void LocalizationProvider::Reset() {
-  State& state = TheState();
-  state.files.clear();
-  state.localizations.clear();
-  state.langStorage.reset();
-  state.language = GameLanguage::English;
-}
+void LocalizationProvider::Reset() { StateHolder() = std::make_unique<State>(); }
 
 void LocalizationProvider::ParseLocalizations() {
   TheState().localizations.clear();

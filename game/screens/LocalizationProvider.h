@@ -46,10 +46,8 @@ class LocalizationProvider {
   static void SetLocalizationFiles(std::vector<LocalizationFile> files);
 
   // ParseLocalizations, then SetDefaultLanguage. From now on a language change is saved through
-  // `bus`, which must outlive the next Initialize or Reset.
+  // `bus`, which must outlive the next Initialize or ProcessState::Reset.
   static void Initialize(engine::Bus& bus);
-  // Back to the state before Initialize: no files, no tables, English, nothing saved.
-  static void Reset();
 
   // Rebuilds the tables from the files. A key met again for a language logs an error and the later
   // text wins.
@@ -73,4 +71,9 @@ class LocalizationProvider {
   // missing; "" for an empty key.
   static std::string GetText(std::string_view localizationKey, GameLanguage lang);
   static std::string GetText(std::string_view localizationKey);
+
+ private:
+  friend class ProcessState;  // puts the language back with the rest of the process's state
+  // As a new process has it: no files, no tables, English, nothing saved, no listeners.
+  static void Reset();
 };

@@ -59,7 +59,10 @@ SettingsScreen::SettingsScreen(engine::Node& parent, engine::Bus& bus, engine::F
       termsOfServiceButton(style::AddButton(_panel, "termsOfServiceButton", bus, loop, style::Teal)),
       backButton(style::AddButton(_panel, "backButton", bus, loop)),
       selectedLanguageText(AddSelectedLanguage(languageButton)) {
-  Localize(menu::AddTitle(_panel), "SettingsScreen.Title");
+  engine::Text& title = menu::AddTitle(_panel);
+  Localize(title, "SettingsScreen.Title");
+  _panel.SetChildOrder({&soundsButton.button, &musicButton.button, &languageButton, &privacyPolicyButton,
+                        &termsOfServiceButton, &backButton, &title});
 
   menu::PlaceRow(soundsButton.button, kSoundsTop, kRow);
   PlaceIcon(soundsButton.icon);

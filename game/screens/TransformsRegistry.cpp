@@ -30,6 +30,8 @@ void TransformsRegistry::Remove(const engine::Node& transform, const std::string
 
 void TransformsRegistry::Remove(const std::string& key) { Transforms().erase(key); }
 
+void TransformsRegistry::Reset() { Transforms().clear(); }
+
 engine::Node* TransformsRegistry::Get(const std::string& key) {
   const auto it = Transforms().find(key);
   if (it == Transforms().end() || it->second.alive.expired()) {

@@ -15,4 +15,8 @@ class TransformsRegistry {
   static void Remove(const std::string& key);
   // The node, or nullptr (logged) when the key is unknown or its node has been destroyed.
   static engine::Node* Get(const std::string& key);
+
+ private:
+  friend class ProcessState;  // empties the registry with the rest of the process's state
+  static void Reset();
 };

@@ -8,6 +8,8 @@ InternetConnectionPopup::InternetConnectionPopup(engine::Node& parent, engine::B
       panel(style::AddPanel(content, "panel")),
       _title(panel, "title", style::TitleFont, "InternetConnection.Title"),
       _message(panel, "message", style::BodyFont, "InternetConnection.Message", style::Mist) {
+  content.SetChildOrder({&background, &panel});  // the dim beneath the panel
+  panel.SetChildOrder({&_title.text, &_message.text});
   background.Stretch();
   background.color = style::Dim;
   panel.Place({0.5f, 0.5f}, {0, 0}, {900, 640});

@@ -44,6 +44,7 @@ KestroAndroidSDKInitializer::KestroAndroidSDKInitializer(engine::Bus& bus, engin
       _message(panel, "message", style::BodyFont, "SignIn.Message", style::Mist),
       _repeatLabel(repeatLogInButton, "label", style::ButtonFont, "SignIn.RepeatButton"),
       _repeatClick(repeatLogInButton.onClick.Add([this] { RepeatLogInClick(); })) {
+  panel.SetChildOrder({&repeatLogInButton, &_title.text, &_message.text});
   panel.Place({0.5f, 0.5f}, {0, 0}, {900, 600});
   _title.text.Place({0.5f, 0}, {0, 60}, {820, 100});
   _message.text.Place({0.5f, 0}, {0, 180}, {820, 180});

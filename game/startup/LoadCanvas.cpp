@@ -42,6 +42,9 @@ LoadCanvas::View::View(engine::Canvas& canvas, engine::Bus& bus, engine::FrameLo
       progressSlider(root.AddChild<engine::Slider>("progressSlider")),
       progressText(style::AddLabel(root, "progressText", style::BodyFont)),
       privacyPoliticsPopup(root, bus, loop) {
+  // The privacy popup over the loading view, which it dims.
+  root.SetChildOrder({&background, &logo, &title.text, &hint.text, &progressSlider, &progressText,
+                      &privacyPoliticsPopup.root});
   root.Stretch();
   background.Stretch();  // an enabled image: taps stop here
   logo.Place({0.5f, 0.28f}, {0, 0}, kLogoSize);

@@ -25,6 +25,8 @@ PrivacyPoliticsPopup::PrivacyPoliticsPopup(engine::Node& parent, engine::Bus& bu
       _privacyPolicyLabel(privacyPolicyButton, "label", style::ButtonFont, "PrivacyPopup.PrivacyPolicyButton"),
       _termsOfServiceLabel(termsOfServiceButton, "label", style::ButtonFont, "PrivacyPopup.TermsOfServiceButton"),
       _acceptLabel(acceptButton, "label", style::ButtonFont, "PrivacyPopup.AcceptButton") {
+  root.SetChildOrder({&background, &content});  // the dim beneath the panel
+  content.SetChildOrder({&privacyPolicyButton, &termsOfServiceButton, &acceptButton, &_title.text, &_message.text});
   root.Stretch();
   // Hidden until ShowPrivacyPolicyPopup.
   background.active = false;

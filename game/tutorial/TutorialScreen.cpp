@@ -86,6 +86,9 @@ TutorialScreen::TutorialScreen(engine::Node& parent, engine::Bus& bus, engine::F
       _shadeBottom(AddShade(backgroundButton, "shadeBottom")),
       _shadeLeft(AddShade(backgroundButton, "shadeLeft")),
       _shadeRight(AddShade(backgroundButton, "shadeRight")) {
+  // Bottom to top: the dim that takes every other tap, the window on the target, the hand, the bubble.
+  content.SetChildOrder({&backgroundButton, &mask, &pointer, &dialogueObject});
+  backgroundButton.SetChildOrder({&_shadeTop, &_shadeBottom, &_shadeLeft, &_shadeRight});
   backgroundButton.Stretch();
   mask.anchorMin = mask.anchorMax = {0, 0};
   mask.color = style::Gold.WithAlpha(0.12f);  // a faint light on the target

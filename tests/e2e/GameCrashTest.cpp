@@ -14,7 +14,6 @@
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageJson.h"
 #include "game/core/UserStorageLoader.h"
-#include "game/core/DataTimeLoader.h"
 #include "game/core/StartupMessages.h"
 #include "tests/e2e/Player.h"
 #include "tests/e2e/ServerProcess.h"
@@ -48,7 +47,6 @@ TEST_P(GameCrashTest, UploadsThatFailedWhileTheServerWasDownLeaveTheCurrentRecor
   engine::TempDir dir;
   const std::string db = "sqlite:" + (dir / "server.db").string();
   std::optional<ServerProcess> server(std::in_place, db);
-  DataTimeLoader::ResetCurrentTime();  // a new process knows no server time yet
   Game game({.contentDir = HEARTLINE_CONTENT_DIR, .dataDir = dir / "data", .serverUrl = server->BaseUrl()});
   bool atPrivacyPopup = false;
   const auto watch =
@@ -69,7 +67,7 @@ TEST_P(GameCrashTest, UploadsThatFailedWhileTheServerWasDownLeaveTheCurrentRecor
   write();  // its upload goes out at once
   if (GetParam().firstUploadAnswered) {
     game.Advance(1);  // answered: the uploader sits in its pause
-    ASSERT_EQ(StoredRecord(player), *UserStaticStorage::_userStorage);
+    ASSERT_EQ(StoredRecord(player), *UserStaticStorage::Current());
     write();
     write();
   }
@@ -90,7 +88,7 @@ TEST_P(GameCrashTest, UploadsThatFailedWhileTheServerWasDownLeaveTheCurrentRecor
   server.emplace(db, port);
   ASSERT_TRUE(game.AdvanceUntil([&] { return !saves.HasPendingUploads(); }, SettleLimit));
   // Read with the token the game got before the crash.
-  EXPECT_EQ(StoredRecord(player), *UserStaticStorage::_userStorage);
+  EXPECT_EQ(StoredRecord(player), *UserStaticStorage::Current());
 }
 
 std::string KillPointName(const testing::TestParamInfo<KillPoint>& info) { return info.param.name; }

@@ -44,6 +44,10 @@ CharacterView::CharacterView(engine::Node& parent, engine::Bus& bus, engine::Fra
       characterClickHandler(root.AddChild<CharacterClickHandler>("characterClickHandler", bus)),
       _bus(bus),
       _loop(loop) {
+  // Bottom to top: her shadow, the gift falling behind her, her, the gift rising before her, the
+  // change of clothes over her, and the tap area over everything.
+  root.SetChildOrder({&shadow, &giftDownAnimation, &_characterSkeletonAnimation, &giftUpAnimation,
+                      &changeSkinAnimation, &characterClickHandler});
   const engine::Vec2 room = parent.Size();
   const float height = room.y * kFigureHeight;
   root.Place({0.5f, 1}, {0, -room.y * kFloorMargin}, {height * kFigureAspect, height});

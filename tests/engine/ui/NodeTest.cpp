@@ -85,6 +85,28 @@ TEST_F(TreeTest, SiblingOrderCanBeChanged) {
   EXPECT_EQ(row3.SiblingIndex(), 0u);
 }
 
+TEST_F(TreeTest, AStatedChildOrderMustPlaceEveryChildOnce) {
+  Node& list = *canvas.Find("Main/list");
+  Node& row1 = *list.Find("row_1");
+  Node& row2 = *list.Find("row_2");
+  Node& row3 = list.AddChild("row_3");
+  list.SetChildOrder({&row2, &row3, &row1});
+  EXPECT_EQ(ChildNames(list), (std::vector<std::string>{"row_2", "row_3", "row_1"}));
+
+  const Node* stranger = canvas.Find("Main/panel");
+  const std::vector<std::vector<const Node*>> wrong = {
+      {&row1, &row2},                   // row_3 left out
+      {&row1, &row2, &row3, stranger},  // one that is not a child
+      {&row1, &row2, stranger},         // a stranger in row_3's place
+      {&row1, &row1, &row2},            // row_1 twice, row_3 left out
+      {&row1, &row2, nullptr},          // nothing in row_3's place
+  };
+  for (const auto& order : wrong) {
+    EXPECT_THROW(list.SetChildOrder(order), std::invalid_argument);
+    EXPECT_EQ(ChildNames(list), (std::vector<std::string>{"row_2", "row_3", "row_1"}));
+  }
+}
+
 TEST_F(TreeTest, MovesASubtreeToAnotherParent) {
   Node& row = *canvas.Find("Main/list/row_1");
   Node& settings = *canvas.Find("Settings");

@@ -56,7 +56,7 @@ TEST(QuitTest, EndsAsSoonAsTheNewestRecordIsStored) {
   for (int i = 1; i <= 3; ++i) values.Set("a", i);
   game.Advance(1.0);
   values.Set("a", 4);
-  const UserStorage newest = *UserStaticStorage::_userStorage;
+  const UserStorage newest = *UserStaticStorage::Current();
 
   const double quitAt = game.Loop().Time();
   EXPECT_TRUE(harness.Quit());

@@ -72,7 +72,7 @@ TEST(BootTest, ANewPlayerStopsAtThePrivacyPopup) {
   // The new player's empty record got the starting wallet; the bar ends full and stays up.
   ASSERT_TRUE(harness.DownloadedSave());
   EXPECT_EQ(*harness.DownloadedSave(), UserStorage{});
-  EXPECT_EQ(UserStaticStorage::_userStorage->resourcesValues, SeededWallet(harness.CurrentGame()));
+  EXPECT_EQ(UserStaticStorage::Current()->resourcesValues, SeededWallet(harness.CurrentGame()));
   harness.Advance(1.0);
   const engine::Text* progressText = harness.CurrentGame().Canvas().Find<engine::Text>("LoadCanvas/progressText");
   ASSERT_NE(progressText, nullptr);
@@ -140,7 +140,7 @@ TEST(BootTest, ASecondRunIsTheSamePlayerAndReadsBackWhatTheFirstSaved) {
   ASSERT_TRUE(accepted);
   EXPECT_EQ(accepted->intValues.at(kPrivacyKey), 1);
   first.Get<UserData>().Resources.Set(ResourceType::Money, true, 123);
-  const UserStorage expected = *UserStaticStorage::_userStorage;
+  const UserStorage expected = *UserStaticStorage::Current();
   const double quitAt = first.Loop().Time();
   ASSERT_TRUE(harness.Quit());
   EXPECT_LT(first.Loop().Time() - quitAt, 1.0);  // the quit did not wait out the pause
@@ -150,7 +150,7 @@ TEST(BootTest, ASecondRunIsTheSamePlayerAndReadsBackWhatTheFirstSaved) {
   ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
   EXPECT_EQ(harness.PlayerId(), player);
   EXPECT_EQ(harness.DownloadedSave(), expected);
-  EXPECT_THAT(UserStaticStorage::_userStorage->resourcesValues, Contains(Pair(ResourceType::Money, 123)));
+  EXPECT_THAT(UserStaticStorage::Current()->resourcesValues, Contains(Pair(ResourceType::Money, 123)));
   EXPECT_FALSE(harness.Trace().Contains("ShowPrivacyPolicyPopup"));
 }
 

@@ -23,7 +23,6 @@
 #include "engine/ui/Text.h"
 #include "game/app/Game.h"
 #include "game/core/UserStorage.h"
-#include "game/core/DataTimeLoader.h"
 #include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/game/link/ScriptedServer.h"
@@ -91,7 +90,7 @@ TEST(BootViewsTest, ANewPlayerSeesTheLoadingViewThenAcceptsThePrivacyPopupWithAT
   Tap(game, kAccept);
   EXPECT_TRUE(harness.Trace().Contains("LoadMainSceneMessage"));
   EXPECT_EQ(game.Canvas().Find("LoadCanvas"), nullptr);
-  EXPECT_EQ(UserStaticStorage::_userStorage->intValues.at("_privacy_policy_show_status_"), 1);
+  EXPECT_EQ(UserStaticStorage::Current()->intValues.at("_privacy_policy_show_status_"), 1);
   harness.Advance(0.5);
   EXPECT_TRUE(Shown(game, "ChoiceGirl"));  // a new player's first run begins with the character choice
   EXPECT_TRUE(harness.Quit());
@@ -135,7 +134,6 @@ class ScriptedBootTest : public ::testing::Test {
   ScriptedBootTest() { server.Reply("GET", "/v1/time", {200, R"({"utc_now": "2024-01-31 23:59:59"})"}); }
 
   Game& Boot() {
-    DataTimeLoader::ResetCurrentTime();
     _game = std::make_unique<Game>(
         GameOptions{.contentDir = HEARTLINE_CONTENT_DIR, .dataDir = _data.Path(), .serverUrl = server.BaseUrl()});
     _game->Start();

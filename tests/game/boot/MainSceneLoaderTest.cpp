@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/bus/Bus.h"
 #include "game/core/UserStorage.h"
+#include "game/startup/ProcessState.h"
 #include "tests/game/support/MessageTrace.h"
 
 namespace {
@@ -24,13 +24,13 @@ struct PrivacyCase {
 
 class MainSceneLoaderTest : public ::testing::TestWithParam<PrivacyCase> {
  protected:
-  void SetUp() override { UserStaticStorage::_userStorage = std::make_shared<UserStorage>(); }
-  void TearDown() override { UserStaticStorage::_userStorage = std::make_shared<UserStorage>(); }
+  void SetUp() override { ProcessState::Reset(); }
+  void TearDown() override { ProcessState::Reset(); }
 };
 
 TEST_P(MainSceneLoaderTest, StartsTheGameOnlyOncePrivacyWasAccepted) {
   const PrivacyCase& privacy = GetParam();
-  if (privacy.stored) UserStaticStorage::_userStorage->intValues["_privacy_policy_show_status_"] = *privacy.stored;
+  if (privacy.stored) UserStaticStorage::Current()->intValues["_privacy_policy_show_status_"] = *privacy.stored;
   engine::Bus bus;
   MessageTrace trace(bus);
   MainSceneLoader loader(bus);

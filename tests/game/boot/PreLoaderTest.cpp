@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,11 +224,11 @@ TEST_F(PreLoaderTest, CreatesTheScreensInOrderAfterTheSaveIsRead) {
 
 // The sound switches are in the save before any service reads it.
 TEST_F(PreLoaderTest, StoresTheSoundSwitchesBeforeTheSaveIsRead) {
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
-  UserStaticStorage::_userStorage->intValues["_music_status_"] = 0;
+  UserStaticStorage::Replace();
+  UserStaticStorage::Current()->intValues["_music_status_"] = 0;
   std::map<std::string, int32_t> seen;
   auto loaded = bus.Subscribe<LoadSavesReques>(
-      [&](const LoadSavesReques&) { seen = UserStaticStorage::_userStorage->intValues; });
+      [&](const LoadSavesReques&) { seen = UserStaticStorage::Current()->intValues; });
   PublishTime(true);
   PublishSave();
   PublishShop();

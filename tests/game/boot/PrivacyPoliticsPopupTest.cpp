@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/core/StartupMessages.h"
+#include "game/startup/ProcessState.h"
 
 namespace {
 
@@ -27,14 +27,14 @@ using ::testing::IsEmpty;
 class PrivacyPoliticsPopupTest : public ::testing::Test {
  protected:
   PrivacyPoliticsPopupTest() {
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+    ProcessState::Reset();
     settings.privacyPolicyURL = "/privacy";
     settings.termsOfServiceURL = "/terms";
     _subscriptions += bus.Subscribe<StorageRequest>([this](const StorageRequest&) { events.push_back("stored"); });
     _subscriptions += bus.Subscribe<LoadMainSceneMessage>(
         [this](const LoadMainSceneMessage&) { events.push_back("LoadMainSceneMessage"); });
   }
-  ~PrivacyPoliticsPopupTest() override { UserStaticStorage::_userStorage = std::make_shared<UserStorage>(); }
+  ~PrivacyPoliticsPopupTest() override { ProcessState::Reset(); }
 
   void Construct() { popup.Construct(settings, server, browser); }
   void Tap(const engine::Node& node) {
@@ -77,7 +77,7 @@ TEST_F(PrivacyPoliticsPopupTest, AcceptingStoresTheStatusThenReleasesTheGame) {
   bus.Publish(ShowPrivacyPolicyPopup{});
   Tap(popup.acceptButton);
   EXPECT_THAT(events, ElementsAre("stored", "LoadMainSceneMessage"));
-  EXPECT_EQ(UserStaticStorage::_userStorage->intValues.at("_privacy_policy_show_status_"), 1);
+  EXPECT_EQ(UserStaticStorage::Current()->intValues.at("_privacy_policy_show_status_"), 1);
 }
 
 struct PageCase {

@@ -113,15 +113,15 @@ class CharacterFixture : public LocalizationFixture {
   // The save is in: every service reads its state.
   void LoadSaves() { bus.Publish(LoadSavesReques{}); }
 
-  void SetMoney(int amount) { UserStaticStorage::_userStorage->resourcesValues[ResourceType::Money] = amount; }
-  void SetCrystals(int amount) { UserStaticStorage::_userStorage->resourcesValues[ResourceType::Crystals] = amount; }
+  void SetMoney(int amount) { UserStaticStorage::Current()->resourcesValues[ResourceType::Money] = amount; }
+  void SetCrystals(int amount) { UserStaticStorage::Current()->resourcesValues[ResourceType::Crystals] = amount; }
   static int Amount(ResourceType type) {
-    const auto& wallet = UserStaticStorage::_userStorage->resourcesValues;
+    const auto& wallet = UserStaticStorage::Current()->resourcesValues;
     const auto found = wallet.find(type);
     return found == wallet.end() ? 0 : found->second;
   }
   static std::optional<int> StoredInt(const std::string& key) {
-    const auto& values = UserStaticStorage::_userStorage->intValues;
+    const auto& values = UserStaticStorage::Current()->intValues;
     const auto found = values.find(key);
     return found == values.end() ? std::nullopt : std::optional(found->second);
   }

@@ -39,7 +39,7 @@ class NpcControllerTest : public CharacterFixture {
 
 TEST_F(NpcControllerTest, AFreshSaveWearsTheDefaultOutfitsWithoutRoomsAndPlaysTheFirstCharacter) {
   LoadSaves();
-  const UserStorage& save = *UserStaticStorage::_userStorage;
+  const UserStorage& save = *UserStaticStorage::Current();
   EXPECT_EQ(save.stringValues.at("_current_character_"), "Anna");
   EXPECT_EQ(controller.GetCurrentCharacterId(), "Anna");
   for (const char* id : {"Anna", "Bella"}) {
@@ -55,7 +55,7 @@ TEST_F(NpcControllerTest, AFreshSaveWearsTheDefaultOutfitsWithoutRoomsAndPlaysTh
 }
 
 TEST_F(NpcControllerTest, ASavedStateIsKeptAtStart) {
-  UserStorage& save = *UserStaticStorage::_userStorage;
+  UserStorage& save = *UserStaticStorage::Current();
   save.stringValues["_current_character_"] = "Bella";
   save.intValues["background_index_Anna_"] = 2;
   save.intValues["available_content_Anna_cloth_0_"] = static_cast<int>(ClothStatus::Bought);
@@ -70,11 +70,11 @@ TEST_F(NpcControllerTest, ASavedStateIsKeptAtStart) {
 
 // A saved id the cast no longer has (renamed or removed) would stop every screen that shows her.
 TEST_F(NpcControllerTest, ASavedCharacterOutsideTheCastGivesWayToTheFirst) {
-  UserStaticStorage::_userStorage->stringValues["_current_character_"] = "Nobody";
+  UserStaticStorage::Current()->stringValues["_current_character_"] = "Nobody";
   LoadSaves();
   EXPECT_EQ(controller.GetCurrentCharacterId(), "Anna");
   // Kept for the next start.
-  EXPECT_EQ(UserStaticStorage::_userStorage->stringValues.at("_current_character_"), "Anna");
+  EXPECT_EQ(UserStaticStorage::Current()->stringValues.at("_current_character_"), "Anna");
   EXPECT_THAT(log.Texts(),
               ElementsAre("Unknown character \"Nobody\" in the save (current_character): Anna is played"));
 }
@@ -87,7 +87,7 @@ TEST_F(NpcControllerTest, AnIdOutsideTheCastHasNothingAndBuysNothing) {
   EXPECT_EQ(controller.GetAllGiftCount(), 0);
   EXPECT_EQ(controller.GetBoughtGiftsCount(), 0);
   LoadSaves();
-  const UserStorage before = *UserStaticStorage::_userStorage;
+  const UserStorage before = *UserStaticStorage::Current();
   storageRequests = 0;
 
   EXPECT_THAT(controller.GetNpcContent("Nobody"), IsEmpty());
@@ -111,18 +111,18 @@ TEST_F(NpcControllerTest, AnIdOutsideTheCastHasNothingAndBuysNothing) {
                                        "Error: No content item 4 of Anna to buy"));
   EXPECT_THAT(messages.Lines(), IsEmpty());
   EXPECT_EQ(storageRequests, 0);
-  EXPECT_EQ(*UserStaticStorage::_userStorage, before);
+  EXPECT_EQ(*UserStaticStorage::Current(), before);
 }
 
 TEST_F(NpcControllerTest, TooLittleMoneyBuysNothingAndChangesNothing) {
   SetMoney(99);
   LoadSaves();
-  const UserStorage before = *UserStaticStorage::_userStorage;
+  const UserStorage before = *UserStaticStorage::Current();
   const int requests = storageRequests;
   messages.Clear();
 
   EXPECT_FALSE(controller.BuyGroupUpgrade("Anna", UpgradeType::Beauty, AnnaItem(UpgradeType::Beauty, 0)));
-  const UserStorage& after = *UserStaticStorage::_userStorage;
+  const UserStorage& after = *UserStaticStorage::Current();
   EXPECT_EQ(after.intValues, before.intValues);
   EXPECT_EQ(after.resourcesValues, before.resourcesValues);
   EXPECT_EQ(storageRequests, requests);
@@ -247,7 +247,7 @@ TEST_F(NpcControllerTest, OnlyABoughtClothCanBeWornAndThePreviousOneGoesBackToBo
   controller.Equip("Anna", "Anna_cloth_1");  // Default: not bought
   controller.Equip("Anna", "Anna_cloth_0");  // Equipped already
   EXPECT_THAT(Clothes("Anna"), ElementsAre("Anna_cloth_0 2", "Anna_cloth_1 0", "Anna_cloth_2 0"));
-  EXPECT_EQ(UserStaticStorage::_userStorage->npcParamsValues.at("npc_params_Anna_").itemId, "Anna_cloth_0");
+  EXPECT_EQ(UserStaticStorage::Current()->npcParamsValues.at("npc_params_Anna_").itemId, "Anna_cloth_0");
 
   controller.BuyCloth("Anna_cloth_1");
   controller.BuyCloth("Anna_cloth_2");
@@ -258,7 +258,7 @@ TEST_F(NpcControllerTest, OnlyABoughtClothCanBeWornAndThePreviousOneGoesBackToBo
   EXPECT_THAT(Clothes("Anna"), ElementsAre("Anna_cloth_0 1", "Anna_cloth_1 1", "Anna_cloth_2 2"));
   controller.Equip("Anna", "Anna_cloth_0");  // the default outfit, back from Bought
   EXPECT_THAT(Clothes("Anna"), ElementsAre("Anna_cloth_0 2", "Anna_cloth_1 1", "Anna_cloth_2 1"));
-  EXPECT_EQ(UserStaticStorage::_userStorage->npcParamsValues.at("npc_params_Anna_").itemId, "Anna_cloth_0");
+  EXPECT_EQ(UserStaticStorage::Current()->npcParamsValues.at("npc_params_Anna_").itemId, "Anna_cloth_0");
   EXPECT_THAT(Clothes("Bella"), ElementsAre("Bella_cloth_0 2"));
 }
 
@@ -307,14 +307,14 @@ TEST_F(NpcControllerTest, TheStateReadsBackFromTheSavedRecord) {
   controller.BuyCloth("Anna_cloth_2");
   controller.Equip("Anna", "Anna_cloth_2");
   controller.RecieveGalleryContentReward(*controller.GetNpcContent("Anna", 0));
-  const std::string saved = ToJsonText(*UserStaticStorage::_userStorage);
+  const std::string saved = ToJsonText(*UserStaticStorage::Current());
 
   // The next run: a new record until the server's copy is installed.
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+  UserStaticStorage::Replace();
   LoadedDataProvider nextLoaded{bus};
   NpcController next{bus, cast, userData, nextLoaded};
   for (const NpcSettings& character : cast) Hand(character);
-  UserStaticStorage::_userStorage = std::make_shared<UserStorage>(UserStorageFromJsonText(saved));
+  UserStaticStorage::Replace(UserStorageFromJsonText(saved));
   LoadSaves();
 
   EXPECT_EQ(next.GetCurrentCharacterId(), "Anna");

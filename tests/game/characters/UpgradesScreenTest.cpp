@@ -37,7 +37,7 @@ class UpgradesScreenTest : public CharacterFixture {
  protected:
   UpgradesScreenTest() {
     Load({kTable});
-    UserStaticStorage::_userStorage->intValues["tutorial_UpgradeScreen_"] = 1;  // the step is behind the player
+    UserStaticStorage::Current()->intValues["tutorial_UpgradeScreen_"] = 1;  // the step is behind the player
   }
 
   // As loading makes a screen, once the save is in.
@@ -74,7 +74,7 @@ class UpgradesScreenTest : public CharacterFixture {
 };
 
 TEST_F(UpgradesScreenTest, RowsShowTheCurrentCharactersItemsAndWhatIsBought) {
-  UserStaticStorage::_userStorage->intValues["available_content_Gift.Ring_"] = 1;
+  UserStaticStorage::Current()->intValues["available_content_Gift.Ring_"] = 1;
   Make();
   Open();
 
@@ -190,7 +190,7 @@ TEST_F(UpgradesScreenTest, TheWalletReadOutsFollowTheWalletAndShowOnlyInHorizont
     settings.orientationType = c.orientation;
     SetMoney(120);
     SetCrystals(7);
-    UserStaticStorage::_userStorage->resourcesValues[ResourceType::Energy] = 30;
+    UserStaticStorage::Current()->resourcesValues[ResourceType::Energy] = 30;
     Open();
     EXPECT_EQ(Shown("profileElements"), c.profileShown);
     EXPECT_EQ(Text("dollarsText"), "120");
@@ -207,7 +207,7 @@ TEST_F(UpgradesScreenTest, TheWalletReadOutsFollowTheWalletAndShowOnlyInHorizont
 }
 
 TEST_F(UpgradesScreenTest, TheTutorialStepStartsHalfASecondAfterOpeningWithTapsHeldMeanwhile) {
-  UserStaticStorage::_userStorage->intValues.erase("tutorial_UpgradeScreen_");
+  UserStaticStorage::Current()->intValues.erase("tutorial_UpgradeScreen_");
   SetMoney(500);
   Make();
   Open();
@@ -236,7 +236,7 @@ TEST_F(UpgradesScreenTest, EndingTheTutorialStepBuysTheFirstBeautyItem) {
   Make();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.money);
-    UserStaticStorage::_userStorage->intValues.erase("available_content_Gift.Flowers_");
+    UserStaticStorage::Current()->intValues.erase("available_content_Gift.Flowers_");
     SetMoney(c.money);
     Open();
     Tap("tabsContainer/Flat");

@@ -22,6 +22,7 @@
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
 #include "game/startup/SettingsInstaller.h"
+#include "game/startup/ProcessState.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class ShippedCastTest : public ::testing::Test {
     SettingsInstaller(kContent).InstallBindings(registry);
     LocalizationProvider::ParseLocalizations();
   }
-  void TearDown() override { LocalizationProvider::Reset(); }
+  void TearDown() override { ProcessState::Reset(); }
 
   const std::vector<NpcSettings>& Characters() const { return registry.Resolve<std::vector<NpcSettings>>(); }
   const NpcSettings& First() const { return Characters().front(); }

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/bus/Bus.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
+#include "game/startup/ProcessState.h"
 
 class MessageRecorder {
  public:
@@ -41,11 +41,11 @@ class MessageRecorder {
 class CoreStateTest : public ::testing::Test {
  protected:
   // The current save is process-wide: no test may see another's.
-  void SetUp() override { ResetSave(); }
-  void TearDown() override { ResetSave(); }
-  static void ResetSave() { UserStaticStorage::_userStorage = std::make_shared<UserStorage>(); }
+  void SetUp() override { ProcessState::Reset(); }
+  void TearDown() override { ProcessState::Reset(); }
+  static void ResetSave() { UserStaticStorage::Replace(); }
 
-  static UserStorage& Save() { return *UserStaticStorage::_userStorage; }
+  static UserStorage& Save() { return *UserStaticStorage::Current(); }
 
   engine::Bus bus;
   MessageRecorder recorder{bus};

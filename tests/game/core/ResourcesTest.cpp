@@ -113,7 +113,7 @@ TEST_F(WalletTest, SubscribersSeeTheNewAmount) {
 TEST_F(WalletTest, WritesGoToTheCurrentRecord) {
   Resources resources{bus};
   resources.Set(ResourceType::Money, false, 10);
-  const auto earlier = UserStaticStorage::_userStorage;
+  const auto earlier = UserStaticStorage::Current();
   ResetSave();
 
   EXPECT_EQ(resources.Get(ResourceType::Money, false), 0);

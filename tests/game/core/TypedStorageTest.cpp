@@ -6,7 +6,6 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,17 +147,17 @@ TEST_F(TypedStorageTest, AccessorsMadeBeforeAReplacementUseTheNewRecord) {
   IntStorage<std::string> ints{bus, ""};
   UntypedStorage<std::string> npcParams{bus, "npc_params"};
   ints.Set("event_cycle", 1);
-  const auto earlier = UserStaticStorage::_userStorage;
+  const auto earlier = UserStaticStorage::Current();
 
-  auto loaded = std::make_shared<UserStorage>();
-  loaded->intValues["_event_cycle_"] = 9;
-  loaded->npcParamsValues["npc_params_alice_"] = NPCParamsData{"coat"};
-  UserStaticStorage::_userStorage = loaded;
+  UserStorage loaded;
+  loaded.intValues["_event_cycle_"] = 9;
+  loaded.npcParamsValues["npc_params_alice_"] = NPCParamsData{"coat"};
+  UserStaticStorage::Replace(loaded);
 
   EXPECT_EQ(ints.Get("event_cycle"), 9);
   EXPECT_EQ(npcParams.GetNPCParamData("alice"), NPCParamsData{"coat"});
   ints.Set("event_cycle", 10);
-  EXPECT_EQ(loaded->intValues.at("_event_cycle_"), 10);
+  EXPECT_EQ(Save().intValues.at("_event_cycle_"), 10);
   EXPECT_EQ(earlier->intValues.at("_event_cycle_"), 1);
 }
 

@@ -117,21 +117,21 @@ TEST_F(ChatScreenTest, APhotoBoughtFullSizeLosesItsBlurThereAndInTheList) {
   ScrollTo(1);
   Tap(canvas, "Chat//DialogueContentView_1//photoButton");
   EXPECT_EQ(screen->currentNodeIndex, 1);
-  EXPECT_TRUE(screen->photoInterface.active);
-  EXPECT_TRUE(screen->buyContent.active);
-  EXPECT_EQ(screen->bigPhotoGirlText.text, "EN reply 1.2");
-  EXPECT_TRUE(screen->fullSizeContainer.Find("blurOverlay")->active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.buyContent.active);
+  EXPECT_EQ(screen->bigPhoto.bigPhotoGirlText.text, "EN reply 1.2");
+  EXPECT_TRUE(screen->bigPhoto.fullSizeContainer.Find("blurOverlay")->active);
 
   Tap(canvas, "Chat//buyContentButton");
   EXPECT_EQ(StatusOf(1), GalleryContentStatus::Open);
   EXPECT_EQ(Crystals(), 5);
-  EXPECT_FALSE(screen->fullSizeContainer.Find("blurOverlay")->active);
-  EXPECT_FALSE(screen->buyContent.active);
+  EXPECT_FALSE(screen->bigPhoto.fullSizeContainer.Find("blurOverlay")->active);
+  EXPECT_FALSE(screen->bigPhoto.buyContent.active);
   EXPECT_FALSE(screen->dialogueContentViews[1]->girlPhotoAnswerView.IsBlurred());
   EXPECT_TRUE(screen->dialogueContentViews[2]->girlPhotoAnswerView.IsBlurred()) << "only that node's photo";
 
   Tap(canvas, "Chat//backButtonInBigPhoto");
-  EXPECT_FALSE(screen->photoInterface.active);
+  EXPECT_FALSE(screen->bigPhoto.photoInterface.active);
   Close();
   Open();
   EXPECT_FALSE(screen->dialogueContentViews[1]->girlPhotoAnswerView.IsBlurred()) << "and so it stays";
@@ -141,7 +141,7 @@ TEST_F(ChatScreenTest, IgnoresFullSizeRequestsOfTheDialogue) {
   ReachThreeNodes();
   Open();
   bus.Publish(ShowDialogueBigPhoto{.nodeId = 1, .girlText = "", .parentType = DialogueContentViewParentType::Dialogue});
-  EXPECT_FALSE(screen->photoInterface.active);
+  EXPECT_FALSE(screen->bigPhoto.photoInterface.active);
 }
 
 TEST_F(ChatScreenTest, TheGiftButtonWorksOnlyWhileAGiftIsLeft) {

@@ -123,12 +123,12 @@ class DialogueFixture : public LocalizationFixture {
   }
 
   static std::optional<int> StoredInt(const std::string& key) {
-    const auto& values = UserStaticStorage::_userStorage->intValues;
+    const auto& values = UserStaticStorage::Current()->intValues;
     const auto found = values.find(key);
     return found == values.end() ? std::nullopt : std::optional(found->second);
   }
-  void SetCrystals(int amount) { UserStaticStorage::_userStorage->resourcesValues[ResourceType::Crystals] = amount; }
-  static int Crystals() { return UserStaticStorage::_userStorage->resourcesValues[ResourceType::Crystals]; }
+  void SetCrystals(int amount) { UserStaticStorage::Current()->resourcesValues[ResourceType::Crystals] = amount; }
+  static int Crystals() { return UserStaticStorage::Current()->resourcesValues[ResourceType::Crystals]; }
 
   NpcController& Npc() { return registry.Resolve<NpcController>(); }
   DialogueDataProvider& Provider() { return registry.Resolve<DialogueDataProvider>(); }

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/HitTest.h"
 #include "game/dialogue/DialogueMessages.h"
 #include "game/screens/TransformsRegistry.h"
 #include "game/tutorial/TutorialTargets.h"
@@ -130,9 +131,14 @@ class DialogueScreenTest : public DialogueFixture {
   }
 
   DialogueContentView& View() { return *screen->NodeView(); }
+  // What a tap on answer `i` would press: nothing while the screen holds the player's taps.
+  engine::Button* ButtonOverAnswer(std::size_t i) {
+    const engine::Rect rect = Answer(i).button.WorldRect();
+    return engine::ButtonAt(canvas, {rect.x + rect.w / 2, rect.y + rect.h / 2});
+  }
   DialoguePlayerAnswerView& Answer(std::size_t i) { return *View().playerAnswersViews.at(i); }
-  engine::Node* BigPhotoPicture() { return screen->fullSizeContainer.ChildCount() ? &screen->fullSizeContainer.Child(0) : nullptr; }
-  bool BigPhotoBlurred() { return screen->fullSizeContainer.Find("blurOverlay") && screen->fullSizeContainer.Find("blurOverlay")->active; }
+  engine::Node* BigPhotoPicture() { return screen->bigPhoto.fullSizeContainer.ChildCount() ? &screen->bigPhoto.fullSizeContainer.Child(0) : nullptr; }
+  bool BigPhotoBlurred() { return screen->bigPhoto.fullSizeContainer.Find("blurOverlay") && screen->bigPhoto.fullSizeContainer.Find("blurOverlay")->active; }
 
   // The full-size view plays the video's loop, "sway" (2 s, x 0 -> 30 -> 0), and keeps playing it.
   void ExpectVideoLoops() {
@@ -238,6 +244,7 @@ TEST_F(DialogueScreenTest, StagesTheNodeAndLetsThePlayerInOnceTheAnswersHaveArri
   EXPECT_EQ(Answer(0).text.text, "EN answer 0.0");
   EXPECT_FALSE(Answer(1).IsShown());
   EXPECT_TRUE(screen->blockScreen.active);
+  EXPECT_EQ(ButtonOverAnswer(0), nullptr) << "an answer that has arrived waits for the others";
   EXPECT_THAT(sent, ElementsAre("Screen Dialogue on"));
 
   Reach("ThirdAnswer", kStep);
@@ -245,6 +252,7 @@ TEST_F(DialogueScreenTest, StagesTheNodeAndLetsThePlayerInOnceTheAnswersHaveArri
   EXPECT_EQ(Answer(2).text.text, "EN answer 0.2");
   EXPECT_FALSE(View().animationPlayerItem.IsShown());
   EXPECT_FALSE(screen->blockScreen.active);
+  EXPECT_EQ(ButtonOverAnswer(0), &Answer(0).button);
   EXPECT_FALSE(View().girlPhotoAnswerView.IsShown()) << "the photo waits for the answer";
   EXPECT_THAT(sent, ElementsAre("Screen Dialogue on", "TutorialStart DialogueScreen"));
 }
@@ -318,29 +326,29 @@ TEST_F(DialogueScreenTest, APhotoBoughtFullSizeLosesItsBlurThereAndInTheNode) {
   EXPECT_TRUE(View().girlPhotoAnswerView.IsBlurred());
 
   Tap(canvas, "Dialogue//girlPhotoAnswerView/photoButton");
-  EXPECT_TRUE(screen->photoInterface.active);
-  EXPECT_TRUE(screen->fullSizeContentBackground.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.fullSizeContentBackground.active);
   EXPECT_EQ(BigPhotoPicture()->name, "content");
   EXPECT_EQ(static_cast<engine::Image*>(BigPhotoPicture())->sprite.path, "Art/Mia_2.svg");
   EXPECT_TRUE(BigPhotoBlurred());
-  EXPECT_TRUE(screen->buyContent.active);
-  EXPECT_TRUE(screen->crystalsWidget.active);
-  EXPECT_EQ(screen->costPhotoText.text, "5");
-  EXPECT_EQ(screen->crystalsText.text, "10");
-  EXPECT_EQ(screen->bigPhotoGirlText.text, "EN reply 1.1");
+  EXPECT_TRUE(screen->bigPhoto.buyContent.active);
+  EXPECT_TRUE(screen->bigPhoto.crystalsWidget.active);
+  EXPECT_EQ(screen->bigPhoto.costPhotoText.text, "5");
+  EXPECT_EQ(screen->bigPhoto.crystalsText.text, "10");
+  EXPECT_EQ(screen->bigPhoto.bigPhotoGirlText.text, "EN reply 1.1");
 
   Tap(canvas, "Dialogue//buyContentButton");
   EXPECT_EQ(Crystals(), 5);
   EXPECT_EQ(StatusOf(1), GalleryContentStatus::Open);
   EXPECT_FALSE(BigPhotoBlurred());
-  EXPECT_FALSE(screen->buyContent.active);
-  EXPECT_FALSE(screen->crystalsWidget.active);
-  EXPECT_EQ(screen->crystalsText.text, "5");
+  EXPECT_FALSE(screen->bigPhoto.buyContent.active);
+  EXPECT_FALSE(screen->bigPhoto.crystalsWidget.active);
+  EXPECT_EQ(screen->bigPhoto.crystalsText.text, "5");
   EXPECT_FALSE(View().girlPhotoAnswerView.IsBlurred());
 
   Tap(canvas, "Dialogue//backButtonInBigPhoto");
-  EXPECT_FALSE(screen->photoInterface.active);
-  EXPECT_FALSE(screen->fullSizeContentBackground.active);
+  EXPECT_FALSE(screen->bigPhoto.photoInterface.active);
+  EXPECT_FALSE(screen->bigPhoto.fullSizeContentBackground.active);
 }
 
 TEST_F(DialogueScreenTest, WithTooFewCrystalsTheBankOpensAndTheBlurStays) {
@@ -355,8 +363,8 @@ TEST_F(DialogueScreenTest, WithTooFewCrystalsTheBankOpensAndTheBlurStays) {
   EXPECT_THAT(sent, ElementsAre("ShowBankOffers Crystals", "Screen Bank on"));
   EXPECT_EQ(StatusOf(1), GalleryContentStatus::NeedToBuy);
   EXPECT_TRUE(BigPhotoBlurred());
-  EXPECT_TRUE(screen->buyContent.active);
-  EXPECT_TRUE(screen->photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.buyContent.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
   EXPECT_TRUE(View().girlPhotoAnswerView.IsBlurred());
 }
 
@@ -365,10 +373,10 @@ TEST_F(DialogueScreenTest, AFreePhotoShowsWithoutBlurOrBuyPanel) {
   AnswerAndSeePhoto(0);
   EXPECT_FALSE(View().girlPhotoAnswerView.IsBlurred());
   Tap(canvas, "Dialogue//girlPhotoAnswerView/photoButton");
-  EXPECT_TRUE(screen->photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
   EXPECT_FALSE(BigPhotoBlurred());
-  EXPECT_FALSE(screen->buyContent.active);
-  EXPECT_FALSE(screen->crystalsWidget.active);
+  EXPECT_FALSE(screen->bigPhoto.buyContent.active);
+  EXPECT_FALSE(screen->bigPhoto.crystalsWidget.active);
 }
 
 TEST_F(DialogueScreenTest, AVideoMovesFullSizeOnlyOnceItIsOpen) {
@@ -380,7 +388,7 @@ TEST_F(DialogueScreenTest, AVideoMovesFullSizeOnlyOnceItIsOpen) {
   EXPECT_EQ(BigPhotoPicture()->name, "content");
 
   Tap(canvas, "Dialogue//buyContentButton");
-  ASSERT_EQ(screen->fullSizeContainer.ChildCount(), 1u);
+  ASSERT_EQ(screen->bigPhoto.fullSizeContainer.ChildCount(), 1u);
   ExpectVideoLoops();
 
   Tap(canvas, "Dialogue//backButtonInBigPhoto");
@@ -391,9 +399,9 @@ TEST_F(DialogueScreenTest, AVideoMovesFullSizeOnlyOnceItIsOpen) {
 TEST_F(DialogueScreenTest, IgnoresFullSizeRequestsOfTheChat) {
   PlayNextNode();
   bus.Publish(ShowDialogueBigPhoto{.nodeId = 0, .girlText = "from the chat", .parentType = DialogueContentViewParentType::Chat});
-  EXPECT_FALSE(screen->photoInterface.active);
+  EXPECT_FALSE(screen->bigPhoto.photoInterface.active);
   bus.Publish(ShowDialogueBigPhoto{.nodeId = 0, .girlText = "here", .parentType = DialogueContentViewParentType::Dialogue});
-  EXPECT_TRUE(screen->photoInterface.active);
+  EXPECT_TRUE(screen->bigPhoto.photoInterface.active);
 }
 
 TEST_F(DialogueScreenTest, RegistersItsAnswersForTheTutorial) {

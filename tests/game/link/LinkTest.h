@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 #include "engine/bus/Bus.h"
 #include "engine/log/Log.h"
@@ -13,9 +12,9 @@
 #include "engine/time/Clock.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/core/UserStorage.h"
-#include "game/core/DataTimeLoader.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ServerAddress.h"
+#include "game/startup/ProcessState.h"
 #include "tests/game/link/ScriptedServer.h"
 
 // Settings whose save address is the server's own save endpoint.
@@ -29,13 +28,8 @@ class LinkTest : public ::testing::Test {
  protected:
   LinkTest() { http.SetInstantDelivery(true); }
 
-  void SetUp() override { ResetProcessState(); }
-  void TearDown() override { ResetProcessState(); }
-
-  static void ResetProcessState() {
-    DataTimeLoader::ResetCurrentTime();
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
-  }
+  void SetUp() override { ProcessState::Reset(); }
+  void TearDown() override { ProcessState::Reset(); }
 
   // Runs frames until `done` holds (true) or `seconds` of game time have passed (false).
   bool RunUntil(const std::function<bool()>& done, double seconds = 10) {

@@ -122,11 +122,11 @@ TEST_F(RealServerTest, SaveMadeOnOneRunIsDownloadedOnTheNext) {
     Device device(bus, loop, http, address, folder / "device.json");
     device.initializer.Start();
     ASSERT_TRUE(RunUntil([&] { return loaded == 1; }));
-    EXPECT_EQ(*UserStaticStorage::_userStorage, UserStorage{});  // a new player
+    EXPECT_EQ(*UserStaticStorage::Current(), UserStorage{});  // a new player
     progress.Set("Greeting", 1);
     ASSERT_TRUE(RunUntil([&] { return !device.saves.HasPendingUploads(); }));
   }
-  ResetProcessState();
+  ProcessState::Reset();  // as a new process starts
 
   Device nextRun(bus, loop, http, address, folder / "device.json");
   nextRun.initializer.Start();

@@ -51,7 +51,7 @@ class UserStorageLoaderTest : public LinkTest {
     const auto requests = server.Requests("POST", "/v1/save");
     return UserStorageFromJsonText(nlohmann::json::parse(requests.at(index).body).at("state").get<std::string>());
   }
-  static UserStorage Current() { return *UserStaticStorage::_userStorage; }
+  static UserStorage Current() { return *UserStaticStorage::Current(); }
 
   // Runs until the upload count reaches `count`; the game time then.
   double UntilUploads(int count, double seconds = 20) {
@@ -81,7 +81,7 @@ class UserStorageDownloadTest : public UserStorageLoaderTest, public ::testing::
 TEST_P(UserStorageDownloadTest, InstallsReadableSavesOnly) {
   const DownloadCase& c = GetParam();
   server.Reply("GET", "/v1/save", {200, c.body});
-  UserStaticStorage::_userStorage->intValues["before_download_"] = 1;
+  UserStaticStorage::Current()->intValues["before_download_"] = 1;
   const UserStorage before = Current();
   Handshake();
   Settle();
@@ -371,7 +371,7 @@ TEST_F(UserStorageLoaderTest, QuitUploadsASilentlyChangedRecord) {
   ScreensListener listener(bus);
   Load();
   // Changed without a save request, as the starting wallet is seeded.
-  UserStaticStorage::_userStorage->resourcesValues[ResourceType::Money] = 500;
+  UserStaticStorage::Current()->resourcesValues[ResourceType::Money] = 500;
   listener.OnApplicationQuit();
   UntilUploads(1, 1.0);
   EXPECT_EQ(Uploaded(0).resourcesValues.at(ResourceType::Money), 500);

@@ -21,7 +21,7 @@ class FlatControllerTest : public RoomsTest {
 
 TEST_F(FlatControllerTest, StartsWithTheChosenBackgroundOrTheAuthoredOne) {
   EXPECT_EQ(Make().Previous.sprite.path, "Art/Backgrounds/Main.svg");  // none chosen on a fresh save
-  UserStaticStorage::_userStorage->intValues["background_index_Ada_"] = 1;
+  UserStaticStorage::Current()->intValues["background_index_Ada_"] = 1;
   flat.reset();
   EXPECT_EQ(Make().Previous.sprite.path, "Art/Test/Ada_Room1.svg");
   EXPECT_EQ(flat->npcId, "Ada");

@@ -65,7 +65,7 @@ TEST_F(LocationRoomTest, HorizontalStartsAtTheFirstDueStepOrTheMainRoomWithTheFi
   settings.orientationType = OrientationType::Horizontal;
   for (const FirstRunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    UserStaticStorage::_userStorage->intValues.clear();
+    UserStaticStorage::Current()->intValues.clear();
     Done(c.done);
     room.ShowRoom(RoomType::LuckyWheel);
     Sent();
@@ -87,7 +87,7 @@ TEST_F(LocationRoomTest, VerticalOpensTheMainScreenFirstAndDecidesAFrameLater) {
   };
   for (const FirstRunCase& c : cases) {
     SCOPED_TRACE(c.name);
-    UserStaticStorage::_userStorage->intValues.clear();
+    UserStaticStorage::Current()->intValues.clear();
     Done(c.done);
     bus.Publish(LoadMainSceneMessage{});
     EXPECT_THAT(Sent(), ElementsAre("ChangeScreen Main true", "ChangeScreen CharacterSpeakingPopup false"));

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,13 +32,13 @@
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
+#include "game/startup/ProcessState.h"
 #include "tests/game/support/CharacterRecords.h"
 
 // Before any service reads it: an empty save and English texts for the names and the choose button.
 struct FreshWorld {
   explicit FreshWorld(engine::Bus& bus) {
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
-    LocalizationProvider::Reset();
+    ProcessState::Reset();
     LocalizationProvider::SetLocalizationFiles({{"Rooms.csv",
                                                  "key;English;Russian\n"
                                                  "ChoiceGirlScreen.ChooseButton;Choose: {0};Выбрать: {0}\n"
@@ -48,7 +47,7 @@ struct FreshWorld {
                                                  "Cleo.CharacterName;Cleo;Клео\n"}});
     LocalizationProvider::Initialize(bus);
   }
-  ~FreshWorld() { LocalizationProvider::Reset(); }
+  ~FreshWorld() { ProcessState::Reset(); }
 };
 
 // Each character wears "<id>_cloth_<i>" as skin "skin<i>"; her skeleton bobs and has a gift bounce.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "game/core/UserStorage.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/core/StartupMessages.h"
+#include "game/startup/ProcessState.h"
 #include "tests/engine/data/TempDir.h"
 
 namespace {
@@ -34,15 +34,15 @@ constexpr const char* kMusicKey = "_music_status_";
 // A fresh save for each test, its writes counted.
 class SaveFixture : public ::testing::Test {
  protected:
-  SaveFixture() { UserStaticStorage::_userStorage = std::make_shared<UserStorage>(); }
-  ~SaveFixture() override { UserStaticStorage::_userStorage = std::make_shared<UserStorage>(); }
+  SaveFixture() { ProcessState::Reset(); }
+  ~SaveFixture() override { ProcessState::Reset(); }
 
   static std::optional<int> Stored(const char* key) {
-    const auto& values = UserStaticStorage::_userStorage->intValues;
+    const auto& values = UserStaticStorage::Current()->intValues;
     const auto found = values.find(key);
     return found == values.end() ? std::nullopt : std::optional(found->second);
   }
-  static void Store(const char* key, int value) { UserStaticStorage::_userStorage->intValues[key] = value; }
+  static void Store(const char* key, int value) { UserStaticStorage::Current()->intValues[key] = value; }
 
   engine::Bus bus;
   int storageRequests = 0;
@@ -78,7 +78,7 @@ TEST_F(AudioDataProviderTest, ATogglePutsOneForZeroAndZeroForAnythingElse) {
   const ToggleCase cases[] = {{0, 1}, {1, 0}, {5, 0}, {-1, 0}, {std::nullopt, 0}};
   for (const ToggleCase& c : cases) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "missing");
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
+    UserStaticStorage::Replace();
     if (c.stored) {
       Store(kSoundsKey, *c.stored);
       Store(kMusicKey, *c.stored);

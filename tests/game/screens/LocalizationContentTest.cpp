@@ -194,8 +194,8 @@ TEST_F(LoadingLocalizationTest, TheStoredLanguageIsCurrentWhenServicesReadTheSav
   bus.Publish(DateTimeLoaderMessage{.isSucces = true});
   loop.Advance(1.0);
   StoreLanguage("Russian");  // the downloaded save is installed, a returning player's
-  UserStaticStorage::_userStorage->intValues["_audio_status_"] = 1;
-  UserStaticStorage::_userStorage->intValues["_music_status_"] = 1;
+  UserStaticStorage::Current()->intValues["_audio_status_"] = 1;
+  UserStaticStorage::Current()->intValues["_music_status_"] = 1;
   bus.Publish(ServerDataLoadedRequest{});
   bus.Publish(ShopItemsLoadedRequest{});
   loop.Advance(1.0);
@@ -213,7 +213,6 @@ TEST_F(LoadingLocalizationTest, AChosenLanguageIsTheNextRunsLanguage) {
   EXPECT_EQ(LocalizationProvider::Language(), GameLanguage::English);
   LocalizationProvider::SetLanguage(GameLanguage::Russian);
   ASSERT_TRUE(harness.Quit());
-  LocalizationProvider::Reset();  // as a new process starts
 
   harness.Restart();
   ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,14 +14,12 @@
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/screens/LocalizationProvider.h"
+#include "game/startup/ProcessState.h"
 
 class LocalizationFixture : public ::testing::Test {
  protected:
-  LocalizationFixture() {
-    UserStaticStorage::_userStorage = std::make_shared<UserStorage>();
-    LocalizationProvider::Reset();
-  }
-  ~LocalizationFixture() override { LocalizationProvider::Reset(); }
+  LocalizationFixture() { ProcessState::Reset(); }
+  ~LocalizationFixture() override { ProcessState::Reset(); }
 
   // Hands the files over and initialises, as composition and loading do.
   void Load(std::vector<LocalizationFile> files) {
@@ -32,11 +29,11 @@ class LocalizationFixture : public ::testing::Test {
 
   // The save's "current.language" entry as stored (prefix "", so "_current.language_"); none when absent.
   static std::optional<std::string> StoredLanguage() {
-    const auto& values = UserStaticStorage::_userStorage->stringValues;
+    const auto& values = UserStaticStorage::Current()->stringValues;
     const auto found = values.find(kLanguageKey);
     return found == values.end() ? std::nullopt : std::optional(found->second);
   }
-  static void StoreLanguage(std::string name) { UserStaticStorage::_userStorage->stringValues[kLanguageKey] = name; }
+  static void StoreLanguage(std::string name) { UserStaticStorage::Current()->stringValues[kLanguageKey] = name; }
 
   static constexpr const char* kLanguageKey = "_current.language_";
 

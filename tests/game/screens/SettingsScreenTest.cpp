@@ -45,9 +45,9 @@ class SettingsScreenTest : public LocalizationFixture {
   void Open() { bus.Publish(ChangeScreenMessage{ScreenId::Settings, true}); }
   void Tap(const std::string& name) { ::Tap(canvas, "Settings//" + name); }
 
-  static void Store(const char* key, int value) { UserStaticStorage::_userStorage->intValues[key] = value; }
+  static void Store(const char* key, int value) { UserStaticStorage::Current()->intValues[key] = value; }
   static std::optional<int> Stored(const char* key) {
-    const auto& values = UserStaticStorage::_userStorage->intValues;
+    const auto& values = UserStaticStorage::Current()->intValues;
     const auto found = values.find(key);
     return found == values.end() ? std::nullopt : std::optional(found->second);
   }
@@ -91,7 +91,7 @@ TEST_F(SettingsScreenTest, OpensShowingTheStoredSwitches) {
   };
   for (const IconCase& c : cases) {
     SCOPED_TRACE(std::string(c.soundsIcon) + " " + c.musicIcon);
-    UserStaticStorage::_userStorage->intValues.clear();
+    UserStaticStorage::Current()->intValues.clear();
     if (c.sounds) Store(kSoundsKey, *c.sounds);
     if (c.music) Store(kMusicKey, *c.music);
     Open();

@@ -8,7 +8,6 @@
 #include "engine/time/ManualFrameLoop.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorageJson.h"
-#include "game/core/DataTimeLoader.h"
 #include "game/core/StartupMessages.h"
 #include "server/Server.h"
 
@@ -28,7 +27,6 @@ GameHarness::~GameHarness() = default;  // the run goes before the server it tal
 
 Game& GameHarness::Boot() {
   if (_game) throw std::logic_error("GameHarness::Boot: end the running game first (Restart)");
-  DataTimeLoader::ResetCurrentTime();  // a new process knows no server time yet
   _bootLogIndex = engine::Log::NextIndex();
   _downloaded.reset();
   _game = std::make_unique<Game>(
@@ -48,7 +46,7 @@ void GameHarness::Watch() {
     _playerId = payload.value("user_id", "");
   });
   _watching += bus.Subscribe<ServerDataLoadedRequest>(
-      [this](const ServerDataLoadedRequest&) { _downloaded = *UserStaticStorage::_userStorage; });
+      [this](const ServerDataLoadedRequest&) { _downloaded = *UserStaticStorage::Current(); });
 }
 
 bool GameHarness::Quit() { return _game->Quit(); }

@@ -80,7 +80,7 @@ class TutorialScreenTest : public LocalizationFixture {
   }
   std::vector<std::string> StoredSteps() const {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : UserStaticStorage::_userStorage->intValues) {
+    for (const auto& [key, value] : UserStaticStorage::Current()->intValues) {
       if (key.starts_with("tutorial_")) keys.push_back(key + "=" + std::to_string(value));
     }
     return keys;
