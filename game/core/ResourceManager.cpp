@@ -12,6 +12,8 @@ void ResourceManager::SetCrystals(int value) { _userData.Resources.Set(ResourceT
 int ResourceManager::Energy() const { return _userData.Resources.Get(ResourceType::Energy, false); }
 void ResourceManager::SetEnergy(int value) { _userData.Resources.Set(ResourceType::Energy, true, value); }
 
+void ResourceManager::Add(ResourceType type, int amount) { _userData.Resources.Add(type, true, amount); }
+
 float ResourceManager::EventValue() const { return eventValue.Get(EventValueKey); }
 void ResourceManager::SetEventValue(float value) { eventValue.Set(EventValueKey, value); }
 

@@ -22,6 +22,8 @@ class ResourceManager {
   void SetCrystals(int value);
   int Energy() const;
   void SetEnergy(int value);
+  // A counted grant (a negative amount spends), saturating: see Resources::Add.
+  void Add(ResourceType type, int amount);
 
   // Written through the typed storages: StorageRequest only, no resource message.
   float EventValue() const;

@@ -7,6 +7,12 @@
 #include "game/core/CoreMessages.h"
 #include "game/core/UserStorage.h"
 
+int SaturatingAdd(int a, int b) {
+  constexpr std::int64_t lowest = std::numeric_limits<int>::min();
+  constexpr std::int64_t highest = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(std::int64_t{a} + b, lowest, highest));
+}
+
 Resources::Resources(engine::Bus& bus) : _bus(bus) {}
 
 int Resources::Get(ResourceType key, bool /*sendAchievementMessage*/) const { return GetResource(key); }
@@ -27,6 +33,10 @@ void Resources::Set(ResourceType key, bool sendAchievementMessage, int value) {
   }
   _bus.Publish(ResourceChanged{value, key});
   _bus.Publish(StorageRequest{});
+}
+
+void Resources::Add(ResourceType key, bool sendAchievementMessage, int amount) {
+  Set(key, sendAchievementMessage, SaturatingAdd(GetResource(key), amount));
 }
 
 int Resources::GetResource(ResourceType type) const {

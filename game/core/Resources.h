@@ -5,6 +5,9 @@
 #include "engine/bus/Bus.h"
 #include "protocol/ResourceType.h"
 
+// a + b, clamped to the int range.
+int SaturatingAdd(int a, int b);
+
 class Resources {
  public:
   explicit Resources(engine::Bus& bus);
@@ -15,6 +18,10 @@ class Resources {
   // Stores `value` as given (no clamping). With the flag, the change also counts as earned or
   // wasted for achievements and the main screen's indicators.
   void Set(ResourceType key, bool sendAchievementMessage, int value);
+
+  // Every grant and every price goes through here: the sum is taken in 64 bits and clamped to the
+  // int range, so a huge prize or price never wraps an amount around.
+  void Add(ResourceType key, bool sendAchievementMessage, int amount);
 
  private:
   int GetResource(ResourceType type) const;

@@ -122,6 +122,36 @@ TEST_F(WalletTest, WritesGoToTheCurrentRecord) {
   EXPECT_EQ(Save().resourcesValues.at(ResourceType::Money), 3);
 }
 
+struct Grant {
+  int stored;
+  int amount;
+  int expected;
+};
+
+class SaturatingGrantTest : public CoreStateTestWithParam<Grant> {};
+
+// A grant or a price beyond the int range stops at its end instead of wrapping around.
+TEST_P(SaturatingGrantTest, AddsInSixtyFourBitsAndClamps) {
+  Resources resources{bus};
+  Save().resourcesValues[ResourceType::Money] = GetParam().stored;
+  resources.Add(ResourceType::Money, false, GetParam().amount);
+  EXPECT_EQ(resources.Get(ResourceType::Money, false), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, SaturatingGrantTest,
+                         ::testing::Values(Grant{100, 50, 150}, Grant{100, -150, -50}, Grant{INT_MAX - 1, 5, INT_MAX},
+                                           Grant{INT_MAX, INT_MAX, INT_MAX}, Grant{INT_MIN + 1, -5, INT_MIN},
+                                           Grant{INT_MAX, INT_MIN, -1}));
+
+TEST_F(WalletTest, AGrantIsACountedWrite) {
+  UserData userData{bus, ResourcesSettings{}};
+  ResourceManager manager{userData, bus};
+  Save().resourcesValues[ResourceType::Crystals] = 7;
+  manager.Add(ResourceType::Crystals, 5);
+  EXPECT_EQ(Save().resourcesValues.at(ResourceType::Crystals), 12);
+  EXPECT_EQ(recorder.Messages(), (Messages{"Earned Crystals 5", "Changed 12 Crystals", "StorageRequest"}));
+}
+
 struct Seeding {
   std::string name;
   Wallet before;
