@@ -21,6 +21,7 @@
 #include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "game/tutorial/TutorialSettings.h"
+#include "game/wheel/RouletteSettings.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<std::vector<ResourceData>>(),
       NameOf<std::vector<NpcSettings>>(),
       NameOf<LocalizationSO>(),
+      NameOf<RouletteSettings>(),
       NameOf<TutorialSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
