@@ -1,9 +1,11 @@
 // The wheel event's period on the server clock (fetched from a scripted server, then ticking on
-// the manual frame loop).
+// the manual frame loop) and its countdown widget.
 #include "game/wheel/EventTimerRecoveryController.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/data/DateTime.h"
@@ -14,6 +16,8 @@
 #include "game/core/ResourcesSettings.h"
 #include "game/core/StartupMessages.h"
 #include "game/core/UserData.h"
+#include "game/screens/LocalizationProvider.h"
+#include "game/wheel/EventTimerRecoveryWidget.h"
 #include "game/wheel/RouletteDataProvider.h"
 #include "game/wheel/RouletteSettings.h"
 #include "tests/game/link/LinkTest.h"
@@ -166,6 +170,78 @@ TEST_F(EventPeriodTest, APeriodThatEndedWhileSuspendedEndsOnTheReturnOnceAndTheN
   EXPECT_EQ(resources.EventValue(), 3);
   loop.FastForward(3600);
   EXPECT_EQ(Cycle(), 3);
+}
+
+TEST(EventTimerRecoveryWidgetTest, CountdownShowsTotalHoursAndMinutesAloneInTheLastHour) {
+  const struct {
+    TimeSpan remaining;
+    const char* shown;
+  } cases[] = {
+      {TimeSpan(24, 30, 0), "24:30:00"},   {TimeSpan(2, 3, 0, 0), "51:00:00"}, {TimeSpan(23, 59, 59), "23:59:59"},
+      {TimeSpan(1, 0, 0), "01:00:00"},     {TimeSpan(1, 5, 3), "01:05:03"},    {TimeSpan(0, 59, 59), "59:59"},
+      {TimeSpan(0, 4, 7), "04:07"},        {TimeSpan(0, 0, 1), "00:01"},       {TimeSpan(), "00:00:00"},
+      {-TimeSpan(0, 0, 5), "00:00:00"},    {-TimeSpan(3, 0, 0), "00:00:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EventTimerRecoveryWidget::GetFormat(c.remaining), c.shown) << c.remaining.Ticks();
+  }
+}
+
+class EventTimerRecoveryWidgetOnScreenTest : public EventPeriodTest {
+ protected:
+  void SetUp() override {
+    EventPeriodTest::SetUp();
+    LocalizationProvider::SetLocalizationFiles(
+        LocalizationProvider::ReadLocalizationFiles(std::filesystem::path(HEARTLINE_CONTENT_DIR) / "Localization"));
+    LocalizationProvider::Initialize(bus);
+    widget = std::make_unique<EventTimerRecoveryWidget>("eventTimerRecoveryWidget", bus, loop);
+    widget->Construct(controller);
+  }
+
+  const std::string& Shown() const { return widget->localizeTimerText.text; }
+
+  // Made once the process state is put back, which drops every language listener.
+  std::unique_ptr<EventTimerRecoveryWidget> widget;
+};
+
+TEST_F(EventTimerRecoveryWidgetOnScreenTest, TicksEverySecondWhileEnabledAndFollowsTheNextPeriodAtOnce) {
+  LoadSave();
+  EXPECT_FALSE(widget->localizeTimerText.active);
+
+  widget->OnEnable();
+  EXPECT_TRUE(widget->localizeTimerText.active);
+  EXPECT_EQ(Shown(), "Event ends in 04:00:00");
+  loop.Advance(1.0);
+  EXPECT_EQ(Shown(), "Event ends in 03:59:59");
+  LocalizationProvider::SetLanguage(GameLanguage::Russian);
+  EXPECT_EQ(Shown(), "До конца события 03:59:59");
+  LocalizationProvider::SetLanguage(GameLanguage::English);
+
+  loop.FastForward(kPeriod - 1.5);
+  EXPECT_EQ(Shown(), "Event ends in 00:01");
+  loop.FastForward(1);
+  EXPECT_EQ(Shown(), "Event ends in 04:00:00") << "the new period, without waiting for the tick";
+
+  widget->OnDisable();
+  loop.Advance(5);
+  EXPECT_EQ(Shown(), "Event ends in 04:00:00");
+}
+
+// The period that ended while the player was away was counted and emptied at load; the widget,
+// shown only later when the player opens the wheel, must not do it again over new points.
+TEST_F(EventTimerRecoveryWidgetOnScreenTest, ShownAfterAStartAtLoadItNeitherCountsAgainNorWipesNewPoints) {
+  StoredDeadline() = (Now() - TimeSpan(5, 0, 0)).ToStoredText();
+  StoreProgress(5, 9, 3);
+  LoadSave();
+  ASSERT_EQ(Cycle(), 6);
+  resources.SetEventValue(12);
+  resources.SetMaxEventIndex(1);
+
+  widget->OnEnable();
+  EXPECT_EQ(Cycle(), 6);
+  EXPECT_EQ(resources.EventValue(), 12);
+  EXPECT_EQ(resources.MaxEventIndex(), 1);
+  EXPECT_EQ(Shown(), "Event ends in 04:00:00");
 }
 
 }  // namespace
