@@ -9,6 +9,7 @@
 #include "game/core/SettingsObject.h"
 #include "game/tutorial/TutorialSettingsReader.h"
 #include "game/wheel/AnimationSettingsReader.h"
+#include "game/wheel/RouletteSettingsReader.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
                                     [&](const SettingsObject& from) { return ReadLocalizationSO(from, contentDir); })),
       startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
       gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)),
+      rouletteSettings(RouletteSettingsReader::Read(contentDir / "Settings" / "RouletteSettings.json")),
       animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
       localizationFiles(
@@ -117,8 +119,9 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(resourcesData));
   registry.Bind(std::move(characters));
   registry.Bind(std::move(localization));
-  // Before animationSettings, as their subsystems arrive: rouletteSettings, dailyRewardSettings,
-  // bankSettings.
+  registry.Bind(std::move(rouletteSettings));
+  // Between rouletteSettings and animationSettings, as their subsystems arrive:
+  // dailyRewardSettings, bankSettings.
   registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));

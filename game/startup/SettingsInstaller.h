@@ -16,6 +16,7 @@
 #include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialSettings.h"
 #include "game/wheel/AnimationSettings.h"
+#include "game/wheel/RouletteSettings.h"
 
 class SettingsInstaller {
  public:
@@ -27,12 +28,13 @@ class SettingsInstaller {
 
  private:
   // The authored records, in declaration order. Still to come with their subsystems, between
-  // gameSettings and animationSettings: rouletteSettings, dailyRewardSettings, bankSettings.
+  // rouletteSettings and animationSettings: dailyRewardSettings, bankSettings.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
   LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
+  RouletteSettings rouletteSettings;
   AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;
   std::vector<LocalizationFile> localizationFiles;
