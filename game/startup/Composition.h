@@ -1,6 +1,7 @@
 #pragma once
 // Fills the registry for a run: the bus, then the authored settings, then the services.
-// registry.Names() lists what was composed, in order.
+// registry.Names() lists what was composed, in order. The frame loop must be bound first: the
+// services' timers run on it.
 
 #include <filesystem>
 

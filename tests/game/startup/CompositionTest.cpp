@@ -7,6 +7,7 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/di/Registry.h"
+#include "engine/time/ManualFrameLoop.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
 #include "protocol/ResourceType.h"
@@ -15,6 +16,7 @@
 #include "game/characters/NpcSettings.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
+#include "game/energy/EnergyRecoveryProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
@@ -29,11 +31,21 @@ std::string NameOf() {
   return engine::TypeName(typeid(T));
 }
 
-TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
+// A registry with the frame loop the services' timers run on, as a run binds it.
+class CompositionTest : public ::testing::Test {
+ protected:
+  CompositionTest() { registry.BindExternal<engine::FrameLoop>(loop); }
+
+  engine::ManualClock clock;
+  engine::ManualFrameLoop loop{clock};
   engine::Registry registry;
+};
+
+TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
   ComposeGame(registry, HEARTLINE_CONTENT_DIR);
 
   const std::vector<std::string> expected = {
+      NameOf<engine::FrameLoop>(),
       NameOf<engine::Bus>(),
       NameOf<ResourcesSettings>(),
       NameOf<GameSettings>(),
@@ -44,6 +56,7 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
+      NameOf<EnergyRecoveryProvider>(),
       NameOf<AudioDataProvider>(),
       NameOf<TutorialProvider>(),
       NameOf<LoadedDataProvider>(),
@@ -55,8 +68,7 @@ TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
 }
 
 // Every real resource needs its icon and display record: a gap only shows when a view asks.
-TEST(CompositionTest, ShippedContentDescribesEveryResource) {
-  engine::Registry registry;
+TEST_F(CompositionTest, ShippedContentDescribesEveryResource) {
   ComposeGame(registry, HEARTLINE_CONTENT_DIR);
   const auto& settings = registry.Resolve<GameSettings>();
   const auto& provider = registry.Resolve<ResourceDataProvider>();
