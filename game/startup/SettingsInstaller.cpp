@@ -56,10 +56,12 @@ RouletteEnergyPurchaseData ReadRouletteEnergyPurchaseData(const SettingsObject& 
   };
 }
 
-// A positive number of seconds: the energy timer divides time by it.
+// A positive number of seconds, since the energy timer divides time by it, and under an hour,
+// since its countdown shows minutes and seconds only.
 int RecoveryTime(const SettingsObject& from) {
   const int seconds = from.Get<int>("energyRecoveryTime");
   if (seconds <= 0) from.Fail("energyRecoveryTime", "must be at least 1 second");
+  if (seconds >= 3600) from.Fail("energyRecoveryTime", "must be under an hour (3600 seconds)");
   return seconds;
 }
 

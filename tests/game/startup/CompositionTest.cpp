@@ -16,6 +16,7 @@
 #include "game/characters/NpcSettings.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
+#include "game/energy/EnergyRecoveryProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
@@ -63,6 +64,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
       NameOf<RouletteDataProvider>(),
+      NameOf<EnergyRecoveryProvider>(),
       NameOf<AudioDataProvider>(),
       NameOf<RouletteRewardProvider>(),
       NameOf<TutorialProvider>(),
