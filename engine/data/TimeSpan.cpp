@@ -16,7 +16,9 @@ TimeSpan TimeSpan::FromUnits(double value, std::int64_t ticksPerUnit) {
   return TimeSpan(static_cast<std::int64_t>(ticks));
 }
 
-std::string TimeSpan::ToCountdownText() const { return Format("{0:D2}:{1:D2}:{2:D2}", Hours(), Minutes(), Seconds()); }
+std::string TimeSpan::ToCountdownText() const {
+  return Format("{0:D2}:{1:D2}:{2:D2}", _ticks / TicksPerHour, Minutes(), Seconds());
+}
 
 std::string TimeSpan::ToMinutesSecondsText() const {
   return Format("{0:D2}:{1:D2}", std::abs(Minutes()), std::abs(Seconds()));

@@ -42,7 +42,8 @@ class TimeSpan {
   constexpr double TotalSeconds() const { return static_cast<double>(_ticks) / TicksPerSecond; }
   constexpr double TotalMilliseconds() const { return static_cast<double>(_ticks) / TicksPerMillisecond; }
 
-  // "{0:D2}:{1:D2}:{2:D2}" with Hours(), Minutes() and Seconds(): whole days are not shown.
+  // "{0:D2}:{1:D2}:{2:D2}" with the whole hours in all (days included: 26:03:04), Minutes() and
+  // Seconds().
   std::string ToCountdownText() const;
   // "mm\:ss": minutes within the hour and seconds, without a sign.
   std::string ToMinutesSecondsText() const;

@@ -12,6 +12,7 @@
 
 #include "engine/di/Registry.h"
 #include "engine/log/Log.h"
+#include "engine/time/ManualFrameLoop.h"
 #include "game/app/AutomationMode.h"
 #include "game/app/DataFolder.h"
 #include "game/app/Game.h"
@@ -23,7 +24,10 @@ namespace {
 
 // What the composition holds, in order, without starting anything.
 int ListServices(const std::filesystem::path& contentDir) {
+  engine::ManualClock clock;
+  engine::ManualFrameLoop loop(clock);  // the services' timers, never run
   engine::Registry registry;
+  registry.BindExternal<engine::FrameLoop>(loop);
   ComposeGame(registry, contentDir);
   std::printf("Composed from %s:\n", contentDir.string().c_str());
   int index = 0;

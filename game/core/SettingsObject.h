@@ -45,6 +45,14 @@ class SettingsObject {
     return ReadArray(array, _source + ": " + std::string(field), readItem);
   }
 
+  // The object under `field`, read by readRecord(const SettingsObject&).
+  template <class ReadRecord>
+  auto GetObject(std::string_view field, ReadRecord readRecord) const {
+    const auto object = engine::RequireField<nlohmann::json>(_json, field, _source);
+    if (!object.is_object()) Fail(field, "expected object");
+    return readRecord(SettingsObject(object, _source + ": " + std::string(field)));
+  }
+
   // Each element of `array` read by readItem; `source` names the array ("file: field").
   template <class ReadItem>
   static auto ReadArray(const nlohmann::json& array, const std::string& source, ReadItem readItem) {

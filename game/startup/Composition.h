@@ -1,5 +1,6 @@
 #pragma once
-// Fills the registry for a run: the bus, then the authored settings, then the services.
+// Fills the registry for a run: the bus, then the authored settings, then the services. The run's
+// frame loop is bound before (the services set their timers on it).
 // registry.Names() lists what was composed, in order.
 
 #include <filesystem>

@@ -11,6 +11,9 @@
 #include "game/screens/AudioDataProvider.h"
 #include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
+#include "game/wheel/EventTimerRecoveryController.h"
+#include "game/wheel/RouletteDataProvider.h"
+#include "game/wheel/RouletteRewardProvider.h"
 
 // The full order, each service added here at its place as its subsystem arrives (after the
 // DialogueContentView template binding): UserData, ResourceManager, RouletteDataProvider,
@@ -22,10 +25,13 @@ void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::make_unique<DialogueContentViewTemplate>(registry));
   registry.Add<UserData>();
   registry.Add<ResourceManager>();
+  registry.Add<RouletteDataProvider>();
   registry.Add<AudioDataProvider>();
+  registry.Add<RouletteRewardProvider>();
   registry.Add<TutorialProvider>();
   registry.Add<LoadedDataProvider>();
   registry.Add<ResourceDataProvider>();
   registry.Add<DialogueDataProvider>();
+  registry.Add<EventTimerRecoveryController>();
   registry.Add<NpcController>();
 }

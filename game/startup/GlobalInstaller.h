@@ -6,6 +6,6 @@
 
 class GlobalInstaller {
  public:
-  // Needs the bus and the settings records bound first.
+  // Needs the bus, the frame loop and the settings records bound first.
   static void InstallBindings(engine::Registry& registry);
 };

@@ -8,6 +8,7 @@
 #include "game/characters/NpcSettingsReader.h"
 #include "game/core/SettingsObject.h"
 #include "game/tutorial/TutorialSettingsReader.h"
+#include "game/wheel/RouletteSettingsReader.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
                                     [&](const SettingsObject& from) { return ReadLocalizationSO(from, contentDir); })),
       startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
       gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)),
+      rouletteSettings(RouletteSettingsReader::Read(contentDir / "Settings" / "RouletteSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
       localizationFiles(
           LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
@@ -115,8 +117,9 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(resourcesData));
   registry.Bind(std::move(characters));
   registry.Bind(std::move(localization));
+  registry.Bind(std::move(rouletteSettings));
   registry.Bind(std::move(tutorialSettings));
-  // Before tutorialSettings, as their subsystems arrive: rouletteSettings, dailyRewardSettings,
-  // bankSettings, animationSettings.
+  // Before tutorialSettings, as their subsystems arrive: dailyRewardSettings, bankSettings,
+  // animationSettings.
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

@@ -15,6 +15,7 @@
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialSettings.h"
+#include "game/wheel/RouletteSettings.h"
 
 class SettingsInstaller {
  public:
@@ -26,13 +27,13 @@ class SettingsInstaller {
 
  private:
   // The authored records, in declaration order. Still to come with their subsystems, between
-  // gameSettings and tutorialSettings: rouletteSettings, dailyRewardSettings, bankSettings,
-  // animationSettings.
+  // rouletteSettings and tutorialSettings: dailyRewardSettings, bankSettings, animationSettings.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
   LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
+  RouletteSettings rouletteSettings;
   TutorialSettings tutorialSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

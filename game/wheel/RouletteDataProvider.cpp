@@ -20,4 +20,11 @@ int RouletteDataProvider::GetNextMaxEventIndex(int index) const {
   return next < static_cast<int>(rouletteSettings.rouletteRewardSettings.datas.size()) ? next : 0;
 }
 
-void RouletteDataProvider::OnEventTimerUpdate() { eventCycle.Set(EventCycleKey, GetEventCycleIndex() + 1); }
+// A new period: one more cycle, and the event bar starts again from its first milestone. Done here,
+// by a service, so it happens whether or not the wheel screen exists yet. An empty bar is left
+// alone: every write queues an upload of the save.
+void RouletteDataProvider::OnEventTimerUpdate() {
+  eventCycle.Set(EventCycleKey, GetEventCycleIndex() + 1);
+  if (_resourceManager.EventValue() != 0) _resourceManager.SetEventValue(0);
+  if (_resourceManager.MaxEventIndex() != 0) _resourceManager.SetMaxEventIndex(0);
+}

@@ -1,5 +1,7 @@
 #pragma once
-// Look-ups into the wheel's tables, and the stored count of event periods ("event_cycle").
+// Look-ups into the wheel's tables, and the stored count of event periods ("event_cycle"). Each
+// EventTimerUpdateRequest counts a period and empties the event bar (EventValue and MaxEventIndex
+// back to 0, saved).
 
 #include <string>
 

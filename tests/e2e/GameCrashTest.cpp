@@ -21,9 +21,10 @@
 
 namespace {
 
-// Game seconds each stage may take.
+// Game seconds each stage may take. A new player's first start writes the save a dozen times and
+// more, each write an upload of its own 5 s after the one before: settling takes a minute already.
 constexpr double BootLimit = 120;
-constexpr double SettleLimit = 60;
+constexpr double SettleLimit = 120;
 // Upload attempts the outage lasts for: more than changes are queued when it ends.
 constexpr int OutageUploadTries = 10;
 

@@ -37,13 +37,13 @@ TEST(TimeSpanTest, FromUnitsRoundsToTheNearestTick) {
 TEST(TimeSpanTest, CountdownTexts) {
   struct Case {
     TimeSpan span;
-    std::string countdown;       // hours within the day, minutes, seconds
+    std::string countdown;       // total hours, minutes, seconds
     std::string minutesSeconds;  // minutes within the hour, seconds
   };
   for (const Case& c :
        {Case{TimeSpan(), "00:00:00", "00:00"}, Case{TimeSpan(0, 0, 59), "00:00:59", "00:59"},
-        Case{TimeSpan(23, 59, 59), "23:59:59", "59:59"}, Case{TimeSpan(26, 3, 4), "02:03:04", "03:04"},
-        Case{TimeSpan(3, 0, 0, 0), "00:00:00", "00:00"}, Case{TimeSpan::FromSeconds(9.9), "00:00:09", "00:09"},
+        Case{TimeSpan(23, 59, 59), "23:59:59", "59:59"}, Case{TimeSpan(26, 3, 4), "26:03:04", "03:04"},
+        Case{TimeSpan(3, 0, 0, 0), "72:00:00", "00:00"}, Case{TimeSpan::FromSeconds(9.9), "00:00:09", "00:09"},
         Case{-TimeSpan(0, 1, 30), "00:-01:-30", "01:30"}}) {
     EXPECT_EQ(c.span.ToCountdownText(), c.countdown) << c.span.Ticks();
     EXPECT_EQ(c.span.ToMinutesSecondsText(), c.minutesSeconds) << c.span.Ticks();

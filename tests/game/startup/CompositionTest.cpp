@@ -7,6 +7,7 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/di/Registry.h"
+#include "engine/time/ManualFrameLoop.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
 #include "protocol/ResourceType.h"
@@ -21,6 +22,10 @@
 #include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "game/tutorial/TutorialSettings.h"
+#include "game/wheel/EventTimerRecoveryController.h"
+#include "game/wheel/RouletteDataProvider.h"
+#include "game/wheel/RouletteRewardProvider.h"
+#include "game/wheel/RouletteSettings.h"
 
 namespace {
 
@@ -29,34 +34,47 @@ std::string NameOf() {
   return engine::TypeName(typeid(T));
 }
 
-TEST(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
+// The frame loop is the run's: the game binds it before composing.
+class CompositionTest : public ::testing::Test {
+ protected:
+  CompositionTest() { registry.BindExternal<engine::FrameLoop>(loop); }
+
+  engine::ManualClock clock;
+  engine::ManualFrameLoop loop{clock};
   engine::Registry registry;
+};
+
+TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
   ComposeGame(registry, HEARTLINE_CONTENT_DIR);
 
   const std::vector<std::string> expected = {
+      NameOf<engine::FrameLoop>(),
       NameOf<engine::Bus>(),
       NameOf<ResourcesSettings>(),
       NameOf<GameSettings>(),
       NameOf<std::vector<ResourceData>>(),
       NameOf<std::vector<NpcSettings>>(),
       NameOf<LocalizationSO>(),
+      NameOf<RouletteSettings>(),
       NameOf<TutorialSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
+      NameOf<RouletteDataProvider>(),
       NameOf<AudioDataProvider>(),
+      NameOf<RouletteRewardProvider>(),
       NameOf<TutorialProvider>(),
       NameOf<LoadedDataProvider>(),
       NameOf<ResourceDataProvider>(),
       NameOf<DialogueDataProvider>(),
+      NameOf<EventTimerRecoveryController>(),
       NameOf<NpcController>(),
   };
   EXPECT_EQ(registry.Names(), expected);
 }
 
 // Every real resource needs its icon and display record: a gap only shows when a view asks.
-TEST(CompositionTest, ShippedContentDescribesEveryResource) {
-  engine::Registry registry;
+TEST_F(CompositionTest, ShippedContentDescribesEveryResource) {
   ComposeGame(registry, HEARTLINE_CONTENT_DIR);
   const auto& settings = registry.Resolve<GameSettings>();
   const auto& provider = registry.Resolve<ResourceDataProvider>();

@@ -139,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "", {"GameSettings.json", "dialogueBoolsValues[0]: answerDatas[0]", "'isValue'", "boolean"}},
         BrokenSettings{"ZeroRecoveryTime", "GameSettings.json",
                        R"([{"op": "replace", "path": "/energyRecoveryTime", "value": 0}])", "",
-                       {"GameSettings.json", "'energyRecoveryTime'"}}),
+                       {"GameSettings.json", "'energyRecoveryTime'"}},
+        BrokenSettings{"WheelChancesShortOfAHundred", "RouletteSettings.json",
+                       R"([{"op": "replace", "path": "/rouletteRateSettings/datas/0/spawnRate", "value": 1}])", "",
+                       {"RouletteSettings.json", "rouletteRateSettings", "'datas'"}}),
     [](const testing::TestParamInfo<BrokenSettings>& info) { return info.param.name; });
 
 }  // namespace

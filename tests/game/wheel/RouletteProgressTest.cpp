@@ -104,19 +104,15 @@ TEST_F(RouletteProgressTest, TheEventBarCountsOnePointPerEventLerpDuration) {
   EXPECT_FLOAT_EQ(Fill("fillEventImage"), 3.0f / 40);
 }
 
-// The period's reset is the event service's: the bar only shows the points as they are now.
-TEST_F(RouletteProgressTest, ANewEventPeriodRefreshesTheBarWithoutTouchingThePoints) {
+// The event service empties the bar when a period starts; the panel, listening after it, shows that.
+TEST_F(RouletteProgressTest, ANewEventPeriodShowsTheBarEmptiedAtItsFirstMilestone) {
   resources.SetEventValue(12);
   resources.SetMaxEventIndex(2);
-  bus.Publish(EventTimerUpdateRequest{});
-  EXPECT_EQ(resources.EventValue(), 12);
-  EXPECT_EQ(resources.MaxEventIndex(), 2);
+  panel().UpdateTextValues();
   EXPECT_EQ(Text("eventCountText"), "12/50");
-
-  resources.SetEventValue(0);
-  resources.SetMaxEventIndex(0);
   bus.Publish(EventTimerUpdateRequest{});
   EXPECT_EQ(Text("eventCountText"), "0/30");
+  EXPECT_EQ(Fill("fillEventImage"), 0);
   EXPECT_EQ(RewardIcon(), "Art/Icons/Crystals.svg");
 }
 

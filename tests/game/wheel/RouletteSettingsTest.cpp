@@ -1,0 +1,124 @@
+// The shipped wheel tables and how a broken one stops start-up, naming the file and the field.
+#include "game/wheel/RouletteSettingsReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/data/DataError.h"
+#include "tests/game/support/ContentCopy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+const fs::path kShipped = fs::path(HEARTLINE_CONTENT_DIR) / "Settings" / "RouletteSettings.json";
+
+int Chance(const RouletteSettings& settings, RouletteRewardType type) {
+  int chance = 0;
+  for (const RouletteRateData& cell : settings.rouletteRateSettings.datas) {
+    if (cell.rewardType == type) chance += cell.spawnRate;
+  }
+  return chance;
+}
+
+// What the wheel screen, the event bar and the period need of the authored tables beyond what the
+// reader checks.
+TEST(ShippedRouletteSettingsTest, EightCellsOfEveryKindFourToSixMilestonesAndAPeriodUnderADay) {
+  const RouletteSettings settings = RouletteSettingsReader::Read(kShipped);
+
+  EXPECT_EQ(settings.rouletteRateSettings.datas.size(), 8u);
+  for (const RouletteRewardType type : {RouletteRewardType::Jackpot, RouletteRewardType::Money,
+                                        RouletteRewardType::Crystals, RouletteRewardType::Energy,
+                                        RouletteRewardType::EventValue}) {
+    EXPECT_GT(Chance(settings, type), 0) << ToString(type);
+  }
+  for (const RouletteRewardType type : {RouletteRewardType::Flirt, RouletteRewardType::Dialoge}) {
+    EXPECT_GT(Chance(settings, type), 0) << ToString(type);
+    EXPECT_LE(Chance(settings, type), 5) << ToString(type) << ": a cell that pays nothing comes rarely";
+  }
+  EXPECT_GE(settings.rouletteRewardSettings.datas.size(), 4u);
+  EXPECT_LE(settings.rouletteRewardSettings.datas.size(), 6u);
+  EXPECT_GT(settings.rewardEventValue, 0);
+  EXPECT_LT(settings.updateEventTime, 24 * 3600);
+  EXPECT_FALSE(settings.jackpotWinSprite.IsEmpty());
+}
+
+struct BrokenTable {
+  std::string name;
+  std::string patch;                  // a JSON Patch applied to the shipped file
+  std::vector<std::string> expected;  // parts of the error message after the file's name
+};
+
+void PrintTo(const BrokenTable& broken, std::ostream* out) { *out << broken.name; }
+
+class BrokenRouletteSettingsTest : public ::testing::TestWithParam<BrokenTable> {};
+
+TEST_P(BrokenRouletteSettingsTest, FailsNamingTheFileAndTheField) {
+  const ContentCopy dir{"Settings"};
+  dir.Patch("Settings/RouletteSettings.json", GetParam().patch);
+  const fs::path file = dir / "Settings/RouletteSettings.json";
+  try {
+    RouletteSettingsReader::Read(file);
+    FAIL() << "read a broken table";
+  } catch (const engine::DataError& error) {
+    EXPECT_THAT(error.what(), HasSubstr(file.string()));
+    for (const std::string& part : GetParam().expected) EXPECT_THAT(error.what(), HasSubstr(part));
+  }
+}
+
+std::string Replace(const std::string& path, const std::string& value) {
+  return R"([{"op": "replace", "path": ")" + path + R"(", "value": )" + value + "}]";
+}
+
+constexpr const char* kCell = "rouletteRateSettings: datas[2]: field";
+constexpr const char* kMilestone = "rouletteRewardSettings: datas[1]: field";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenRouletteSettingsTest,
+    ::testing::Values(
+        BrokenTable{"FractionalAngle", Replace("/rouletteRateSettings/datas/2/degrees", "90.5"),
+                    {kCell, "'degrees'", "90.5"}},
+        BrokenTable{"NegativeAngle", Replace("/rouletteRateSettings/datas/2/degrees", "-1"), {kCell, "'degrees'"}},
+        BrokenTable{"AFullTurn", Replace("/rouletteRateSettings/datas/2/degrees", "360"), {kCell, "'degrees'"}},
+        BrokenTable{"AngleAsText", Replace("/rouletteRateSettings/datas/2/degrees", R"("90")"),
+                    {kCell, "'degrees'", "number"}},
+        BrokenTable{"TwoCellsAtOneAngle", Replace("/rouletteRateSettings/datas/3/degrees", "45"),
+                    {"rouletteRateSettings: datas[3]: field 'degrees'", "45", "datas[1]"}},
+        BrokenTable{"ChancesShortOfAHundred", Replace("/rouletteRateSettings/datas/1/spawnRate", "25"),
+                    {"rouletteRateSettings: field 'datas'", "99"}},
+        BrokenTable{"ChancesOverAHundred", Replace("/rouletteRateSettings/datas/1/spawnRate", "27"),
+                    {"rouletteRateSettings: field 'datas'", "101"}},
+        // Adds up to 100 only with a negative chance.
+        BrokenTable{"NegativeChance",
+                    R"([{"op": "replace", "path": "/rouletteRateSettings/datas/2/spawnRate", "value": -4},
+                        {"op": "replace", "path": "/rouletteRateSettings/datas/1/spawnRate", "value": 46}])",
+                    {kCell, "'spawnRate'", "-4"}},
+        BrokenTable{"UnknownCellKind", Replace("/rouletteRateSettings/datas/2/rewardType", R"("Kiss")"),
+                    {kCell, "'rewardType'", "Kiss"}},
+        BrokenTable{"RateTableAsList", Replace("/rouletteRateSettings", "[]"),
+                    {"field 'rouletteRateSettings'", "object"}},
+        BrokenTable{"NoMilestones", Replace("/rouletteRewardSettings/datas", "[]"),
+                    {"rouletteRewardSettings: field 'datas'", "at least one"}},
+        BrokenTable{"MilestoneOfNoPoints", Replace("/rouletteRewardSettings/datas/1/maxValue", "0"),
+                    {kMilestone, "'maxValue'"}},
+        BrokenTable{"MilestonePayingTheJackpot", Replace("/rouletteRewardSettings/datas/1/rewardType", R"("Jackpot")"),
+                    {kMilestone, "'rewardType'", "Jackpot"}},
+        BrokenTable{"MilestonePayingEventPoints",
+                    Replace("/rouletteRewardSettings/datas/1/rewardType", R"("EventValue")"),
+                    {kMilestone, "'rewardType'", "EventValue"}},
+        BrokenTable{"MilestoneRewardWithoutItsIcon",
+                    R"([{"op": "remove", "path": "/eventRewardsDatas/2"}])",
+                    {"field 'eventRewardsDatas'", "Crystals", "datas[2]"}},
+        BrokenTable{"PeriodOfNoTime", Replace("/updateEventTime", "0"), {"field 'updateEventTime'"}},
+        BrokenTable{"NegativePeriod", Replace("/updateEventTime", "-60"), {"field 'updateEventTime'", "-60"}},
+        BrokenTable{"NoJackpotPicture", R"([{"op": "remove", "path": "/jackpotWinSprite"}])",
+                    {"field 'jackpotWinSprite'", "missing"}}),
+    [](const ::testing::TestParamInfo<BrokenTable>& info) { return info.param.name; });
+
+}  // namespace
