@@ -17,9 +17,10 @@ constexpr engine::Vec2 kPanelSize{1000, 400};
 constexpr float kPanelTop = 40;
 // The counters' row.
 constexpr float kCounterTop = 30;
-constexpr float kCounterLeft = 30;
-constexpr float kCounterStep = 320;
-constexpr engine::Vec2 kCounterSize{300, 100};
+constexpr float kCounterHeight = 100;
+// Money, crystals, energy: left edges and widths (the energy counter reads "100/100").
+constexpr float kCounterLefts[] = {30, 330, 630};
+constexpr float kCounterWidths[] = {280, 280, 340};
 constexpr float kIconSize = 90;
 constexpr float kTextLeft = 104;  // right of the icon
 constexpr float kEnergyTextHeight = 60;
@@ -55,13 +56,19 @@ engine::Text& AddValueText(engine::Node& parent, std::string name, engine::Vec2 
 
 engine::Node& AddCounter(engine::Node& panel, std::string name, int slot) {
   auto& counter = panel.AddChild(std::move(name));
-  counter.Place({0, 0}, {kCounterLeft + static_cast<float>(slot) * kCounterStep, kCounterTop}, kCounterSize);
-  AddIcon(counter, "icon", {0, (kCounterSize.y - kIconSize) / 2}, kIconSize);
+  counter.Place({0, 0}, {kCounterLefts[slot], kCounterTop}, {kCounterWidths[slot], kCounterHeight});
+  AddIcon(counter, "icon", {0, (kCounterHeight - kIconSize) / 2}, kIconSize);
   return counter;
 }
 
-engine::Text& AddCounterText(engine::Node& counter, std::string name, float height = kCounterSize.y) {
-  return AddValueText(counter, std::move(name), {kTextLeft, 0}, {kCounterSize.x - kTextLeft, height});
+engine::Text& AddCounterText(engine::Node& counter, std::string name, float height = kCounterHeight) {
+  return AddValueText(counter, std::move(name), {kTextLeft, 0}, {counter.sizeDelta.x - kTextLeft, height});
+}
+
+// An empty bar hides its fill, whose rounded end would show as a sliver.
+void SetFill(engine::Image& fill, float share) {
+  fill.fillAmount = share;
+  fill.active = share > 0;
 }
 
 engine::Node& AddSlot(engine::Node& parent, std::string name, engine::Vec2 position, engine::Vec2 size) {
@@ -109,9 +116,8 @@ RouletteProgress::RouletteProgress(engine::Node& parent, engine::Bus& bus, engin
       crystalsText(AddCounterText(AddCounter(panel, "crystalsCounter", 1), "crystalsText")),
       energyText(AddCounterText(AddCounter(panel, "energyCounter", 2), "energyText", kEnergyTextHeight)),
       fillEnergyImage(AddBar(*energyText.Parent(), "energyBar", "fillEnergyImage", {kTextLeft, kEnergyTextHeight},
-                             {kCounterSize.x - kTextLeft - 10, kEnergyBarHeight}, 4)),
-      energyTimerSlot(AddSlot(panel, "energyTimerSlot",
-                              {kCounterLeft + 2 * kCounterStep + kTextLeft, kCounterTop + kCounterSize.y},
+                             {kCounterWidths[2] - kTextLeft - 10, kEnergyBarHeight}, 4)),
+      energyTimerSlot(AddSlot(panel, "energyTimerSlot", {kCounterLefts[2] + kTextLeft, kCounterTop + kCounterHeight},
                               kEnergyTimerSize)),
       eventBar(AddEventBar(panel)),
       eventTimerSlot(AddSlot(eventBar, "eventTimerSlot", {kTrackPosition.x + kTrackSize.x - kEventTimerSize.x, 0},
@@ -161,7 +167,7 @@ void RouletteProgress::UpdatetTextResourcesValues() {
 void RouletteProgress::UpdateTextEventValues() {
   const RouletteRewardData& current = Milestone(_resourceManager->MaxEventIndex());
   const float points = _resourceManager->EventValue();
-  fillEventImage.fillAmount = points / static_cast<float>(current.maxValue);
+  SetFill(fillEventImage, points / static_cast<float>(current.maxValue));
   eventCountText.text = engine::Format("{0}/{1}", Number(points), current.maxValue);
   ShowMilestoneReward(current);
 }
@@ -175,7 +181,7 @@ void RouletteProgress::FillText(ResourceType type, float value) {
   switch (type) {
     case ResourceType::Energy:
       energyText.text = engine::Format("{0}/{1}", static_cast<int>(value), _gameSettings->maxValueEnergy);
-      fillEnergyImage.fillAmount = value / static_cast<float>(_gameSettings->maxValueEnergy);
+      SetFill(fillEnergyImage, value / static_cast<float>(_gameSettings->maxValueEnergy));
       break;
     case ResourceType::Crystals:
       crystalsText.text = std::to_string(static_cast<int>(value));
@@ -212,7 +218,7 @@ engine::Routine RouletteProgress::EventProgress(float points, float previous, in
   index = CurrentMilestoneIndex(_rouletteDataProvider->GetRouletteRewardSettings(), index);
   for (;;) {
     const auto maxValue = static_cast<float>(Milestone(index).maxValue);
-    fillEventImage.fillAmount = previous / maxValue;
+    SetFill(fillEventImage, previous / maxValue);
     if (previous + points < maxValue) {
       co_await FillEventBar(previous, previous + points, maxValue);
       co_return;
@@ -232,7 +238,7 @@ engine::Routine RouletteProgress::FillEventBar(float startValue, float endValue,
   while (startValue < endValue) {
     startValue += 1;
     eventCountText.text = engine::Format("{0}/{1}", static_cast<int>(startValue), static_cast<int>(maxValue));
-    fillEventImage.fillAmount = startValue / maxValue;
+    SetFill(fillEventImage, startValue / maxValue);
     co_await engine::WaitSeconds(eventLerpDuration);
   }
 }

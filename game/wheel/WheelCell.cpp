@@ -8,14 +8,15 @@
 
 namespace {
 
-// Distances from the centre as shares of the face's radius: the icon inside, the amount beyond
-// it, the jackpot title by the rim.
-constexpr float kIconRadius = 0.47f;
+// Distances from the centre as shares of the face's radius: the icon inside, the jackpot title
+// beyond it, the amount further out but clear of the pointer's tip over the top cell.
+constexpr float kIconRadius = 0.40f;
+constexpr float kTitleRadius = 0.57f;
 constexpr float kTextRadius = 0.70f;
-constexpr float kTitleRadius = 0.86f;
 constexpr float kIconSize = 104;
 constexpr engine::Vec2 kTextSize{210, 60};
 constexpr engine::Vec2 kTitleSize{230, 40};
+constexpr float kTextFont = 40;
 constexpr float kTitleFont = 30;
 
 engine::Vec2 OnCircle(float radius, float degrees) {
@@ -57,7 +58,7 @@ WheelCell::WheelCell(engine::Node& face, std::string name, engine::Sprite sector
     : root(AddRoot(face, std::move(name))),
       sector(AddSector(root, std::move(sectorSprite), sectorColor)),
       image(AddIcon(root)),
-      cellText(AddText(root, "cellText", kTextSize, style::BodyFont)),
+      cellText(AddText(root, "cellText", kTextSize, kTextFont)),
       jackpotTittle(AddText(root, "jackpotTittle", kTitleSize, kTitleFont)) {
   jackpotTittle.color = style::Gold;
 }
