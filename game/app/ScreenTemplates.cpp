@@ -11,12 +11,14 @@
 #include "game/hub/MainScreenAndroid.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/tutorial/TutorialScreen.h"
+#include "game/wheel/WheelScreen.h"
 
 std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
   return {
       Of<MainScreenAndroid>(),
       Of<CharacterSpeakingPopup>(),  // the bubble by the character, under the other screens
       Of<ChoiceGirlScreen>(),
+      Of<WheelScreen>(),
       Of<UpgradesScreen>(),
       Of<ChatScreen>(),
       Of<DialogueScreen>(),

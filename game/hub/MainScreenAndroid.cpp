@@ -16,7 +16,7 @@
 namespace {
 
 // The navigation bar along the bottom: four tabs side by side.
-constexpr float kBarHeight = 232;
+constexpr float kBarHeight = style::NavigationBarHeight;
 constexpr engine::Vec2 kTabSize{236, 196};
 constexpr float kTabSpacing = 270;
 constexpr float kTabIconSize = 118;

@@ -33,6 +33,9 @@ inline constexpr float BodyFont = 44;
 inline constexpr float ButtonFont = 48;
 inline constexpr float PanelRadius = 48;
 inline constexpr float ButtonRadius = 36;
+// The hub's navigation bar along the bottom of the portrait canvas; screens opened from it (the
+// wheel) leave it in reach.
+inline constexpr float NavigationBarHeight = 232;
 
 // A rounded rectangle of `color`; it takes taps, so what lies beneath stays untouched.
 engine::Image& AddPanel(engine::Node& parent, std::string name, engine::Color color = Plum);

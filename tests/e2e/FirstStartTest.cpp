@@ -1,8 +1,9 @@
 // A new player's first start in the real binaries: heartline --automation against a real
 // heartline-server, walked through the tour scripts/play runs (scripts/tour.jsonl): the tutorial
 // through the character choice to the first gift, the dialogue node it opens, an answer and the
-// photo bought, the hub, the chat, the music turned off and the language set to Russian. The next
-// start finds all of it on the server, with no privacy popup and no tutorial again.
+// photo bought, the wheel's first spin, the hub, the chat, the music turned off and the language
+// set to Russian. The next start finds all of it on the server, with no privacy popup and no
+// tutorial again.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -40,6 +41,10 @@ std::vector<Json> TourSteps() {
 
 bool Is(const Json& step, std::string_view cmd, std::string_view path = {}) {
   return step.value("cmd", "") == cmd && step.value("path", "") == path;
+}
+
+bool IsScreenshotOf(const Json& step, std::string_view name) {
+  return step.value("cmd", "") == "screenshot" && step.value("file", "").ends_with(name);
 }
 
 int IntIn(const Json& save, const std::string& key) {
@@ -102,6 +107,7 @@ class FirstStartTest : public ::testing::Test {
 
 TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   Json played;
+  Json beforeTheWheel;  // the wallet the gift and the photo left, before the wheel's prize
   {
     AutomationProcess game(_dataDir, _server.BaseUrl());
     std::string englishTitle;
@@ -110,6 +116,9 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
       if (Is(step, "tap", "Dialogue//buyContentButton")) {
         looked.push_back(done ? "photo bought" : "photo locked");
         EXPECT_EQ(Visible(game, NodePhotoBlur), !done) << "the node's photo is blurred";
+      } else if (!done && IsScreenshotOf(step, "/wheel.png")) {
+        looked.push_back("wheel");
+        beforeTheWheel = Save(game);
       } else if (!done && Is(step, "tap", "Chat//backButton")) {
         looked.push_back("chat");
         EXPECT_FALSE(Visible(game, "Chat//photoButton/blurEffect")) << "the bought photo is blurred in the chat";
@@ -123,16 +132,17 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
       }
     });
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "chat", "settings in English",
-                                                "settings in Russian"}))
+    EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "wheel", "chat",
+                                                "settings in English", "settings in Russian"}))
         << "the tour no longer passes where this test looks";
     EXPECT_EQ(game.ExitCode(), std::optional(0));
   }
   EXPECT_EQ(IntIn(played, "_current_node_Mila_"), 1) << played.dump();
   EXPECT_EQ(IntIn(played, "_Mila_0_"), 1) << "the answer tapped";
   EXPECT_EQ(IntIn(played, "available_content_Mila_photo_01_"), 2) << "the photo is open";
-  EXPECT_LT(played.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
-  EXPECT_LT(played.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
+  EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
+  EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
+  EXPECT_EQ(IntIn(played, "tutorial_RouletteSpinButton_"), 1) << "the wheel's step was spun";
   EXPECT_EQ(IntIn(played, "_music_status_"), 0) << "the music was turned off";
   EXPECT_EQ(IntIn(played, "_audio_status_"), 1);
   EXPECT_EQ(LanguageIn(played), "Russian");

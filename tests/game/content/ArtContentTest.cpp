@@ -72,6 +72,9 @@ constexpr Canvas kCanvases[] = {
     {"Art/Backgrounds/", "0 0 1080 1920"},
     {"Art/Logo.svg", "0 0 800 400"},
     {"Art/Wheel/Prize/", "0 0 512 512"},
+    // The wheel's sectors are drawn over its disc, on the same canvas.
+    {"Art/Wheel/Wheel.svg", "0 0 512 512"},
+    {"Art/Wheel/Sector", "0 0 512 512"},
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a

@@ -1,0 +1,56 @@
+#pragma once
+// The lucky wheel's screen (LuckyWheel), over the wheel room: the progress panel on top, the wheel
+// with its cells, the bet and spin buttons. The hub's navigation bar stays in reach below it, and
+// choosing another room there closes the screen. On every show the panel and the cells are
+// refreshed, the wheel is unblocked, the run of spins starts again and, the first time, the
+// tutorial's spin step comes half a second later (the screen takes no taps meanwhile).
+//
+//   LuckyWheel
+//     rouletteProgress              the panel (RouletteProgress.h)
+//     wheel, betButton, blockScreenImage, TurnButton   (WheelManager.h)
+//     tutorialBlockScreen
+
+#include "engine/time/Routine.h"
+#include "engine/time/TimeBag.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ResourceManager.h"
+#include "game/screens/BaseScreen.h"
+#include "game/screens/TransformRegistrator.h"
+#include "game/tutorial/TutorialProvider.h"
+#include "game/wheel/RouletteDataProvider.h"
+#include "game/wheel/RouletteProgress.h"
+#include "game/wheel/RouletteRewardProvider.h"
+#include "game/wheel/RouletteSettings.h"
+#include "game/wheel/WheelManager.h"
+
+class WheelScreen : public BaseScreen {
+ public:
+  static constexpr double TutorialStartDelay = 0.5;  // the screen settles before the step starts
+  // The panel fills its event bar this fast, so a grant of many points does not crawl.
+  static constexpr float EventLerpDuration = 0.04f;
+
+  WheelScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop);
+
+  // Hands the panel and the wheel their services.
+  void Construct(TutorialProvider& tutorialProvider, ResourceManager& resourceManager, GameSettings& gameSettings,
+                 RouletteDataProvider& rouletteDataProvider, RouletteRewardProvider& rouletteRewardProvider,
+                 RouletteSettings& rouletteSettings);
+  void Awake() override;
+  void Start() override;
+
+  RouletteProgress rouletteProgress;
+  WheelManager wheelManager;
+  engine::Image& tutorialBlockScreen;
+
+ protected:
+  void OnShow() override;
+  void OnHide() override;
+
+ private:
+  engine::Routine StartTutorial();
+
+  TutorialProvider* _tutorialProvider = nullptr;
+  TransformRegistrator _tutorialTarget;
+  engine::TimeBag _time;
+};
