@@ -27,12 +27,14 @@ class ScreenTemplates {
   ScreenTemplates& operator=(const ScreenTemplates&) = delete;
 
   // T(canvas, bus, loop) as the canvas's last child, its Construct (when it has one) injected,
-  // Awake, Hide.
+  // then its ConstructViews (views from other subsystems placed on it, when it has them), Awake,
+  // Hide.
   template <class T>
   T& Make(engine::Registry& registry) {
     auto screen = std::make_unique<T>(registry.Resolve<engine::Canvas>(), registry.Resolve<engine::Bus>(),
                                       registry.Resolve<engine::FrameLoop>());
     if constexpr (requires { &T::Construct; }) registry.Inject(*screen, &T::Construct);
+    if constexpr (requires { &T::ConstructViews; }) registry.Inject(*screen, &T::ConstructViews);
     screen->Awake();
     screen->Hide();
     T& made = *screen;

@@ -29,7 +29,7 @@ constexpr engine::Vec2 kEnergyTimerSize{196, 44};
 // The event bar.
 constexpr float kEventTop = 190;
 constexpr engine::Vec2 kEventTitleSize{500, 50};
-constexpr engine::Vec2 kEventTimerSize{260, 50};
+constexpr engine::Vec2 kEventTimerSize{440, 50};  // "До конца события 03:59:59" fits
 constexpr engine::Vec2 kTrackPosition{30, 60};
 constexpr engine::Vec2 kTrackSize{790, 70};
 constexpr float kTrackInset = 6;
