@@ -4,6 +4,7 @@
 #include "game/characters/view/CharacterSpeakingPopup.h"
 #include "game/dialogue/ChatScreen.h"
 #include "game/dialogue/DialogueScreen.h"
+#include "game/energy/NotEnoughEnergyPopup.h"
 #include "game/rooms/ChoiceGirlScreen.h"
 #include "game/screens/FaderScreen.h"
 #include "game/screens/LanguagesScreen.h"
@@ -23,6 +24,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<DialogueScreen>(),
       Of<SettingsScreen>(),
       Of<LanguagesScreen>(),
+      Of<NotEnoughEnergyPopup>(),  // over the wheel that opens it
       Of<TutorialScreen>(),  // over every screen a step points at
       Of<FaderScreen>(),
   };

@@ -64,6 +64,9 @@ class SettingsObject {
     return items;
   }
 
+  // Where this object sits ("file: field[2]"), for readers that hand a part on to another reader.
+  const std::string& Source() const { return _source; }
+
   // Rejects a field's value: "<source>: field '<field>': <problem>".
   [[noreturn]] void Fail(std::string_view field, std::string_view problem) const {
     engine::ThrowFieldError(_source, field, problem);

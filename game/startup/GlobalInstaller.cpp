@@ -8,6 +8,7 @@
 #include "game/core/UserData.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
+#include "game/energy/EnergyRecoveryProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
@@ -26,6 +27,7 @@ void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Add<UserData>();
   registry.Add<ResourceManager>();
   registry.Add<RouletteDataProvider>();
+  registry.Add<EnergyRecoveryProvider>();
   registry.Add<AudioDataProvider>();
   registry.Add<RouletteRewardProvider>();
   registry.Add<TutorialProvider>();

@@ -8,6 +8,7 @@
 #include "game/characters/NpcSettingsReader.h"
 #include "game/core/SettingsObject.h"
 #include "game/tutorial/TutorialSettingsReader.h"
+#include "game/wheel/AnimationSettingsReader.h"
 #include "game/wheel/RouletteSettingsReader.h"
 
 namespace {
@@ -55,10 +56,12 @@ RouletteEnergyPurchaseData ReadRouletteEnergyPurchaseData(const SettingsObject& 
   };
 }
 
-// A positive number of seconds: the energy timer divides time by it.
+// A positive number of seconds, since the energy timer divides time by it, and under an hour,
+// since its countdown shows minutes and seconds only.
 int RecoveryTime(const SettingsObject& from) {
   const int seconds = from.Get<int>("energyRecoveryTime");
   if (seconds <= 0) from.Fail("energyRecoveryTime", "must be at least 1 second");
+  if (seconds >= 3600) from.Fail("energyRecoveryTime", "must be under an hour (3600 seconds)");
   return seconds;
 }
 
@@ -107,6 +110,7 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
       gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)),
       rouletteSettings(RouletteSettingsReader::Read(contentDir / "Settings" / "RouletteSettings.json")),
+      animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
       localizationFiles(
           LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
@@ -118,8 +122,9 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(characters));
   registry.Bind(std::move(localization));
   registry.Bind(std::move(rouletteSettings));
+  // Between rouletteSettings and animationSettings, as their subsystems arrive:
+  // dailyRewardSettings, bankSettings.
+  registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));
-  // Before tutorialSettings, as their subsystems arrive: dailyRewardSettings, bankSettings,
-  // animationSettings.
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

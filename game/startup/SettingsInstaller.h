@@ -15,6 +15,7 @@
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialSettings.h"
+#include "game/wheel/AnimationSettings.h"
 #include "game/wheel/RouletteSettings.h"
 
 class SettingsInstaller {
@@ -27,13 +28,14 @@ class SettingsInstaller {
 
  private:
   // The authored records, in declaration order. Still to come with their subsystems, between
-  // rouletteSettings and tutorialSettings: dailyRewardSettings, bankSettings, animationSettings.
+  // rouletteSettings and animationSettings: dailyRewardSettings, bankSettings.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
   LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
   RouletteSettings rouletteSettings;
+  AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

@@ -71,6 +71,7 @@ constexpr Canvas kCanvases[] = {
     {"Art/Icons/", "0 0 128 128"},
     {"Art/Backgrounds/", "0 0 1080 1920"},
     {"Art/Logo.svg", "0 0 800 400"},
+    {"Art/Wheel/Prize/", "0 0 512 512"},
     // The wheel's sectors are drawn over its disc, on the same canvas.
     {"Art/Wheel/Wheel.svg", "0 0 512 512"},
     {"Art/Wheel/Sector", "0 0 512 512"},

@@ -67,6 +67,10 @@ TEST_F(LayeringTest, EachPopupsDimLiesBeneathWhatItFrames) {
   ASSERT_TRUE(game().AdvanceUntil([&] { return Shown("Tutorial/dialogueObject"); }, 10));
   ExpectDimBeneath("Tutorial/backgroundButton", "Tutorial/dialogueObject");  // the greeting's hint
 
+  game().Bus().Publish(ChangeScreenMessage{ScreenId::NotEnoughEnergy, true});
+  ExpectDimBeneath("NotEnoughEnergy/background", "NotEnoughEnergy/panel");
+  game().Bus().Publish(ChangeScreenMessage{ScreenId::NotEnoughEnergy, false});
+
   game().Bus().Publish(ChangeScreenMessage{ScreenId::InternetConnection, true});
   ExpectDimBeneath("InternetConnection/background", "InternetConnection/panel");
   EXPECT_TRUE(harness.Quit());

@@ -16,6 +16,7 @@
 #include "game/characters/NpcSettings.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
+#include "game/energy/EnergyRecoveryProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
@@ -26,6 +27,7 @@
 #include "game/wheel/RouletteDataProvider.h"
 #include "game/wheel/RouletteRewardProvider.h"
 #include "game/wheel/RouletteSettings.h"
+#include "game/wheel/AnimationSettings.h"
 
 namespace {
 
@@ -56,11 +58,13 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<std::vector<NpcSettings>>(),
       NameOf<LocalizationSO>(),
       NameOf<RouletteSettings>(),
+      NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
       NameOf<RouletteDataProvider>(),
+      NameOf<EnergyRecoveryProvider>(),
       NameOf<AudioDataProvider>(),
       NameOf<RouletteRewardProvider>(),
       NameOf<TutorialProvider>(),

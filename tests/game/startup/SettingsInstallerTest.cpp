@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {"GameSettings.json", "'energyRecoveryTime'"}},
         BrokenSettings{"WheelChancesShortOfAHundred", "RouletteSettings.json",
                        R"([{"op": "replace", "path": "/rouletteRateSettings/datas/0/spawnRate", "value": 1}])", "",
-                       {"RouletteSettings.json", "rouletteRateSettings", "'datas'"}}),
+                       {"RouletteSettings.json", "rouletteRateSettings", "'datas'"}},
+        BrokenSettings{"HourRecoveryTime", "GameSettings.json",
+                       R"([{"op": "replace", "path": "/energyRecoveryTime", "value": 3600}])", "",
+                       {"GameSettings.json", "'energyRecoveryTime'", "under an hour"}}),
     [](const testing::TestParamInfo<BrokenSettings>& info) { return info.param.name; });
 
 }  // namespace

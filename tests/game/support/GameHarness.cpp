@@ -18,6 +18,7 @@ GameHarness::GameHarness(std::filesystem::path contentDir)
   options.port = 0;
   options.db = "sqlite:" + (_temp / "server.db").string();
   options.content = _contentDir;
+  options.dev = true;
   _server = std::make_unique<server::Server>(options);
   _server->Start();
   _serverUrl = _server->BaseUrl();
@@ -77,6 +78,14 @@ void GameHarness::StoreSave(const UserStorage& save) {
         .url = _serverUrl + "/v1/save",
         .headers = {{"Content-Type", "application/json"}, {"Authorization", Authorization()}},
         .body = envelope.dump()});
+}
+
+void GameHarness::SetServerClockOffset(std::int64_t seconds) {
+  const nlohmann::json setting = {{"offset_seconds", seconds}};
+  Call({.method = "POST",
+        .url = _serverUrl + "/admin/v1/clock",
+        .headers = {{"Content-Type", "application/json"}},
+        .body = setting.dump()});
 }
 
 std::string GameHarness::Authorization() const {

@@ -8,7 +8,8 @@
 //   harness.Restart();                        // the same player, as a new process would be
 //   std::optional<UserStorage> save = harness.StoredSave();
 //
-// The server outlives the runs, as a hosted one would. Network answers are instant in game time.
+// The server outlives the runs, as a hosted one would, and runs with its developer clock on.
+// Network answers are instant in game time.
 
 #include <cstdint>
 #include <filesystem>
@@ -69,6 +70,10 @@ class GameHarness {
   std::optional<UserStorage> StoredSave();
   // Replaces the player's save on the server, as an upload would.
   void StoreSave(const UserStorage& save);
+
+  // Runs the server's clock `seconds` ahead of real time (behind when negative): its developer
+  // clock, as `heartline-server --dev` offers it.
+  void SetServerClockOffset(std::int64_t seconds);
 
   const std::string& ServerUrl() const { return _serverUrl; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
