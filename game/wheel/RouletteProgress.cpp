@@ -141,6 +141,7 @@ RouletteProgress::RouletteProgress(engine::Node& parent, engine::Bus& bus, engin
 
   panel.SetChildOrder({dollarsText.Parent(), crystalsText.Parent(), energyText.Parent(), &energyTimerSlot, &eventBar});
   energyText.Parent()->SetChildOrder({energyText.Parent()->Find("icon"), &energyText, fillEnergyImage.Parent()});
+  fillEventImage.Parent()->SetChildOrder({&fillEventImage, &eventCountText});
   eventBar.SetChildOrder({&_eventTitleText, &eventTimerSlot, fillEventImage.Parent(), &eventRewardImage, &eventRewardCountText});
 }
 

@@ -60,6 +60,7 @@ WheelCell::WheelCell(engine::Node& face, std::string name, engine::Sprite sector
       image(AddIcon(root)),
       cellText(AddText(root, "cellText", kTextSize, kTextFont)),
       jackpotTittle(AddText(root, "jackpotTittle", kTitleSize, kTitleFont)) {
+  root.SetChildOrder({&sector, &image, &cellText, &jackpotTittle});
   jackpotTittle.color = style::Gold;
 }
 

@@ -132,6 +132,8 @@ WheelManager::WheelManager(engine::Node& parent, RouletteProgress& winWindow, en
       _loop(loop),
       rouletteIndex(bus, "") {
   wheel.SetChildOrder({&Circle, &face, &bottle, &pointer});
+  betButton.SetChildOrder({betButton.Find("background"), betButton.Find("betText")});
+  TurnButton.SetChildOrder({&turnButtonImage, TurnButton.Find("label")});
   Circle.Stretch();
   bottle.Place({0.5f, 0.5f}, {0, 0}, {kBottleSize, kBottleSize});
   pointer.Place({0.5f, 0}, {0, -kPointerOverlap}, kPointerSize);

@@ -96,8 +96,8 @@ class WheelManager {
   float GetRandowDegree();
   // Grants every entry at the angle the wheel rests on (none, or several, in table order).
   void GiveAwardByAngle();
-  // The end of a turn, as the turning routine reaches it: the wheel rests on its target and the
-  // prize is granted. Also for running spins without their four seconds (the benchmark).
+  // The end of the turn under way, as the turning routine reaches it: the wheel rests on its
+  // target and the prize is granted. Also for spins run without their four seconds (the benchmark).
   void FinishTurn();
 
   void OnBetButtonClick();

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ class WheelScenarioTest : public ::testing::Test {
     ASSERT_TRUE(game().AdvanceUntil([&] { return Shown(path); }, 10)) << path;
     Tap(Canvas(), path);
   }
+  static engine::Vec2 Centre(const engine::Node& node) {
+    const engine::Rect rect = node.WorldRect();
+    return {rect.x + rect.w / 2, rect.y + rect.h / 2};
+  }
   // The first entry of the shipped table with that type, and the first draw that selects it.
   const RouletteRateData& Entry(RouletteRewardType type) {
     for (const RouletteRateData& entry : game().Get<RouletteSettings>().rouletteRateSettings.datas) {
@@ -88,8 +93,7 @@ class WheelScenarioTest : public ::testing::Test {
   int DrawFor(RouletteRewardType type) { return static_cast<int>(Entry(type).minSpawnProb); }
   // A finger held on the spin button for a second and lifted: auto-spin.
   void HoldSpin() {
-    const engine::Rect rect = wheel->TurnButton.WorldRect();
-    const engine::Vec2 centre{rect.x + rect.w / 2, rect.y + rect.h / 2};
+    const engine::Vec2 centre = Centre(wheel->TurnButton);
     engine::Pointer finger(Canvas());
     finger.Down(centre);
     harness.Advance(WheelManager::MaxHoldTime + 0.1);
@@ -171,7 +175,9 @@ TEST_F(WheelScenarioTest, TheTutorialsWheelStepSpinsOnceAndIsNotShownAgain) {
   TapWhenShown(TutorialMask);  // the hub's wheel step opens the wheel
   ASSERT_TRUE(Shown("LuckyWheel"));
   draws.push_back(DrawFor(RouletteRewardType::Flirt));
-  TapWhenShown(TutorialMask);  // the spin step, on the spin button
+  ASSERT_TRUE(game().AdvanceUntil([&] { return Shown(TutorialMask); }, 10));
+  EXPECT_EQ(Centre(*Canvas().Find(TutorialMask)), Centre(wheel->TurnButton)) << "the step points at the spin button";
+  Tap(Canvas(), TutorialMask);
   EXPECT_TRUE(wheel->IsStarted());
   EXPECT_EQ(Wallet().Energy(), 99);
   harness.Advance(2 * (WheelManager::TurnTime + 0.1));
