@@ -8,11 +8,13 @@
 
 namespace {
 
-// Distances from the centre as shares of the face's radius: the icon inside, the jackpot title
-// beyond it, the amount further out but clear of the pointer's tip over the top cell.
+// Distances from the centre as shares of the face's radius: the icon inside, the amount further
+// out but clear of the pointer's tip over the top cell.
 constexpr float kIconRadius = 0.40f;
-constexpr float kTitleRadius = 0.57f;
 constexpr float kTextRadius = 0.70f;
+// The jackpot title stands right under the amount on screen, wherever the cell has turned: the
+// texts stay upright, so an offset along the radius would run them into each other on the sides.
+constexpr float kTitleBelow = 46;
 constexpr float kIconSize = 104;
 constexpr engine::Vec2 kTextSize{210, 60};
 constexpr engine::Vec2 kTitleSize{230, 40};
@@ -69,5 +71,5 @@ void WheelCell::SetAngle(float degrees) {
   sector.rotation = degrees;
   image.anchoredPosition = OnCircle(radius * kIconRadius, degrees);
   cellText.anchoredPosition = OnCircle(radius * kTextRadius, degrees);
-  jackpotTittle.anchoredPosition = OnCircle(radius * kTitleRadius, degrees);
+  jackpotTittle.anchoredPosition = cellText.anchoredPosition + engine::Vec2{0, kTitleBelow};
 }
