@@ -161,11 +161,11 @@ TEST_F(WheelScenarioTest, AJackpotEndsAutoSpin) {
   EXPECT_EQ(jackpot->resourceType, ResourceType::Jackpot);
   EXPECT_FALSE(wheel->isQueueSpining);
   EXPECT_EQ(Wallet().Dollars(), 500 + Entry(RouletteRewardType::Jackpot).reward);
-  // Once the jackpot has been presented, the wheel rests.
-  if (jackpot->action) jackpot->action();
-  game().Bus().Publish(EndedRouletteAnimationRewardMessage{});
+  // Once the wheel screen's presentation has shown the jackpot, the wheel rests, unblocked.
+  EXPECT_TRUE(wheel->blockScreenImage.active);
   harness.Advance(WheelManager::TurnTime + 0.1);
   EXPECT_FALSE(wheel->IsStarted());
+  EXPECT_FALSE(wheel->blockScreenImage.active);
   EXPECT_EQ(Wallet().Energy(), 98);
   EXPECT_TRUE(harness.Quit());
 }
