@@ -142,6 +142,8 @@ TEST_F(WheelScenarioTest, AutoSpinRunsUntilTheEnergyIsShortAndAsksForTheNotEnoug
   harness.Advance(3 * (WheelManager::TurnTime + 0.1));
   EXPECT_EQ(Wallet().Energy(), 0);
   EXPECT_EQ(notEnoughEnergy, 1);
+  harness.Advance(1);
+  EXPECT_TRUE(Shown("NotEnoughEnergy//closeButton")) << "the popup offers its packs";
   EXPECT_FALSE(wheel->isQueueSpining);
   EXPECT_FALSE(wheel->IsStarted());
   EXPECT_TRUE(draws.empty());
