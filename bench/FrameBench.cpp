@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/ShippedTexts.h"
 #include "engine/bus/Bus.h"
 #include "engine/platform/BrowserOpener.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Canvas.h"
 #include "game/core/UserStorage.h"
 #include "game/screens/AudioDataProvider.h"
-#include "game/screens/LocalizationProvider.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ServerAddress.h"
@@ -23,9 +23,7 @@ namespace {
 void BM_SettingsScreenFrame(benchmark::State& state) {
   ProcessState::Reset();
   engine::Bus bus;
-  LocalizationProvider::SetLocalizationFiles(
-      LocalizationProvider::ReadLocalizationFiles(std::string(HEARTLINE_CONTENT_DIR) + "/Localization"));
-  LocalizationProvider::Initialize(bus);
+  UseShippedTexts(bus);
 
   engine::ManualClock clock;
   engine::ManualFrameLoop loop(clock);

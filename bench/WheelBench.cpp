@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "bench/ShippedTexts.h"
 #include "engine/bus/Bus.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ManualFrameLoop.h"
@@ -18,7 +19,6 @@
 #include "game/core/GameSettings.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UserData.h"
-#include "game/screens/LocalizationProvider.h"
 #include "game/startup/ProcessState.h"
 #include "game/tutorial/TutorialProvider.h"
 #include "game/wheel/RouletteDataProvider.h"
@@ -61,9 +61,7 @@ GameSettings WalletIcons() {
 void BM_WheelSpins(benchmark::State& state) {
   ProcessState::Reset();
   engine::Bus bus;
-  LocalizationProvider::SetLocalizationFiles(
-      LocalizationProvider::ReadLocalizationFiles(std::string(HEARTLINE_CONTENT_DIR) + "/Localization"));
-  LocalizationProvider::Initialize(bus);
+  UseShippedTexts(bus);
   engine::ManualClock clock;
   engine::ManualFrameLoop loop(clock);
   engine::Canvas canvas;
