@@ -29,6 +29,14 @@ class HttpClientTest : public NetFixture {
     return http.Send(std::move(request), [&answer](const HttpResponse& response) { answer = response; });
   }
 
+  // The answer to a GET of /status/<status>, which the server answers with that status.
+  std::optional<HttpResponse> StatusAnswer(long status) {
+    std::optional<HttpResponse> answer;
+    const HttpCall call = Record({.url = server.Url("/status/" + std::to_string(status))}, answer);
+    loop.RunFrame();
+    return answer;
+  }
+
   TestResponder server{[this](httplib::Server& routes) {
     const auto echo = [](const httplib::Request& request, httplib::Response& response) {
       const nlohmann::json seen = {{"method", request.method},
@@ -110,9 +118,7 @@ TEST_F(HttpClientTest, ErrorStatusesAreProtocolErrorsThatKeepTheBody) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    std::optional<HttpResponse> answer;
-    const HttpCall call = Record({.url = server.Url("/status/" + std::to_string(c.status))}, answer);
-    loop.RunFrame();
+    const std::optional<HttpResponse> answer = StatusAnswer(c.status);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, c.status);
     EXPECT_EQ(answer->error, c.error);
@@ -138,9 +144,7 @@ TEST_F(HttpClientTest, OnlyTwoHundredsSucceed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    std::optional<HttpResponse> answer;
-    const HttpCall call = Record({.url = server.Url("/status/" + std::to_string(c.status))}, answer);
-    loop.RunFrame();
+    const std::optional<HttpResponse> answer = StatusAnswer(c.status);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, c.status);
     EXPECT_EQ(answer->error, c.error);
