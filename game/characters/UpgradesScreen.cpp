@@ -31,23 +31,6 @@ constexpr float kRowGap = 20;
 constexpr engine::Vec2 kTabSize{280, 130};
 constexpr float kTabGap = 30;
 constexpr engine::Vec2 kProfileSize{780, 130};
-constexpr float kCounterWidth = 240;
-constexpr float kCounterIconSize = 80;
-
-// One wallet read-out in the profile panel: an icon and its amount, at position `slot`.
-engine::Text& AddCounter(engine::Node& panel, const char* name, const engine::Sprite& icon, int slot) {
-  auto& counter = panel.AddChild(std::string(name) + "Counter");
-  const float left = 30 + static_cast<float>(slot) * (kCounterWidth + 10);
-  counter.Place({0, 0.5f}, {left, 0}, {kCounterWidth, kCounterIconSize});
-  auto& image = counter.AddChild<engine::Image>("icon", icon);
-  image.Place({0, 0.5f}, {0, 0}, {kCounterIconSize, kCounterIconSize});
-  image.raycastTarget = false;
-  auto& text = style::AddLabel(counter, name, style::BodyFont);
-  text.Stretch({kCounterIconSize + 14, 0}, {0, 0});
-  text.align = engine::TextAlign::Left;
-  text.bold = true;
-  return text;
-}
 
 engine::Image& AddBlockScreen(engine::Node& content) {
   auto& block = content.AddChild<engine::Image>("blockScreen");
@@ -62,9 +45,9 @@ engine::Image& AddBlockScreen(engine::Node& content) {
 UpgradesScreen::UpgradesScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
     : BaseScreen(parent, ScreenId::Upgrades, bus, loop),
       profileElements(style::AddPanel(content, "profileElements")),
-      dollarsText(AddCounter(profileElements, "dollarsText", moneySprite, 0)),
-      crystalsText(AddCounter(profileElements, "crystalsText", crystalsSprite, 1)),
-      energyText(AddCounter(profileElements, "energyText", energySprite, 2)),
+      dollarsText(AddResourceCounter(profileElements, "dollarsText", moneySprite, 0)),
+      crystalsText(AddResourceCounter(profileElements, "crystalsText", crystalsSprite, 1)),
+      energyText(AddResourceCounter(profileElements, "energyText", energySprite, 2)),
       tabsContainer(style::AddPanel(content, "tabsContainer")),
       contentContainer(style::AddPanel(content, "contentContainer")),
       rowsView(contentContainer.AddChild<engine::ScrollView>("rowsView")),

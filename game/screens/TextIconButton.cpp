@@ -1,4 +1,4 @@
-#include "game/hub/TextIconButton.h"
+#include "game/screens/TextIconButton.h"
 
 #include <utility>
 
