@@ -69,6 +69,7 @@ struct Canvas {
 };
 constexpr Canvas kCanvases[] = {
     {"Art/Icons/", "0 0 128 128"},
+    {"Art/Wardrobe/", "0 0 128 128"},
     {"Art/Backgrounds/", "0 0 1080 1920"},
     {"Art/Logo.svg", "0 0 800 400"},
     {"Art/Wheel/Prize/", "0 0 512 512"},
