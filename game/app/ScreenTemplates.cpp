@@ -1,6 +1,7 @@
 #include "game/app/ScreenTemplates.h"
 
 #include "game/characters/UpgradesScreen.h"
+#include "game/characters/WardrobeMenu.h"
 #include "game/characters/view/CharacterSpeakingPopup.h"
 #include "game/dialogue/ChatScreen.h"
 #include "game/dialogue/DialogueScreen.h"
@@ -20,6 +21,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<ChoiceGirlScreen>(),
       Of<WheelScreen>(),
       Of<UpgradesScreen>(),
+      Of<WardrobeMenu>(),
       Of<ChatScreen>(),
       Of<DialogueScreen>(),
       Of<SettingsScreen>(),

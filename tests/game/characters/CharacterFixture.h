@@ -4,7 +4,7 @@
 // fresh save. The dialogue's answer to a purchase (UpgradedBought -> UnlockContent for the
 // dialogue's character) is played by a relay, so a purchase unlocks content as in the game.
 //
-//   Anna: clothes Anna_cloth_0 (default), Anna_cloth_1, Anna_cloth_2
+//   Anna: clothes Anna_cloth_0 (default), Anna_cloth_1 (40 crystals), Anna_cloth_2 (200 money)
 //         content Anna_1 (free), Anna_2 (5 crystals, a video), Anna_3 (free), Anna_4 (3 money)
 //         Beauty: Gift.Flowers $100, Gift.Ring $300; Flat: Flat.Sofa $50, Flat.Lamp $60,
 //         Flat.Rug $70 (rooms Art/Room0..2.svg); Education: Edu.Book $40
@@ -32,7 +32,8 @@
 
 inline std::vector<NpcSettings> SmallCast() {
   NpcSettings anna = Character("Anna");
-  anna.clothes = {Cloth("Anna_cloth_0"), Cloth("Anna_cloth_1"), Cloth("Anna_cloth_2")};
+  anna.clothes = {Cloth("Anna_cloth_0", 0, ResourceType::Money), Cloth("Anna_cloth_1", 40, ResourceType::Crystals),
+                  Cloth("Anna_cloth_2", 200, ResourceType::Money)};
   anna.content = {Content("Anna_1", 0), Content("Anna_2", 5, ResourceType::Crystals, ContentType::Video),
                   Content("Anna_3", 0), Content("Anna_4", 3, ResourceType::Money)};
   anna.animatedContent = {Moving("Anna_2")};
@@ -72,6 +73,10 @@ class CharacterMessageLog {
     });
     Line<UpgradeAchievementRequest>(
         bus, [](const auto& m) { return "UpgradeAchievement " + m.characterId + " " + m.upgradeId; });
+    Line<EquipMessage>(bus, [](const auto& m) {
+      return "Equip " + m.NpcId + " " + m.ItemId + " " + m.SkinName + (m.Immediate ? " at once" : "");
+    });
+    Line<ClothesUpgradeAchievementRequest>(bus, [](const auto& m) { return "ClothesAchievement " + m.characterId; });
     Line<GlowEffectMessage>(bus, [](const auto& m) { return std::string(m.active ? "Glow on" : "Glow off"); });
     Line<TutorialStartMessage>(
         bus, [](const auto& m) { return "TutorialStart " + std::string(ToString(m.tutorialType)); });

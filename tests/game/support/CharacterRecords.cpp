@@ -22,6 +22,15 @@ ClothItem Cloth(const std::string& id, const std::string& skinName) {
   return cloth;
 }
 
+ClothItem Cloth(const std::string& id, int price, ResourceType resourceType) {
+  ClothItem cloth = Cloth(id);
+  cloth.icon = {"Art/" + id + ".svg"};
+  cloth.price = price;
+  cloth.resourceType = resourceType;
+  cloth.captionKey = "Wardrobe." + id;
+  return cloth;
+}
+
 NpcContent Content(const std::string& id, int cost, ResourceType costType, ContentType type) {
   return {.id = id,
           .preview = {"Art/" + id + "_preview.svg"},

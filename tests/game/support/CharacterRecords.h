@@ -28,6 +28,8 @@
 
 NpcSettings Character(const std::string& id);
 ClothItem Cloth(const std::string& id, const std::string& skinName = {});  // by default "<id>_skin"
+// A cloth for sale: its icon "Art/<id>.svg", its name's key "Wardrobe.<id>", skin "<id>_skin".
+ClothItem Cloth(const std::string& id, int price, ResourceType resourceType);
 // Its pictures are "Art/<id>_preview.svg" and "Art/<id>.svg".
 NpcContent Content(const std::string& id, int cost, ResourceType costType = ResourceType::Crystals,
                    ContentType type = ContentType::Photo);
