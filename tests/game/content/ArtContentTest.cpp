@@ -75,6 +75,7 @@ constexpr Canvas kCanvases[] = {
     // The wheel's sectors are drawn over its disc, on the same canvas.
     {"Art/Wheel/Wheel.svg", "0 0 512 512"},
     {"Art/Wheel/Sector", "0 0 512 512"},
+    {"Art/Gallery/Frame.svg", "0 0 940 1240"},
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a
