@@ -14,18 +14,20 @@ namespace {
 
 constexpr engine::Vec2 kFrameSize{FullSizeContentView::PhotoSize.x + 2 * FullSizeContentView::FramePadding,
                                   FullSizeContentView::PhotoSize.y + 2 * FullSizeContentView::FramePadding};
+constexpr const char* kFrameArt = "Art/Gallery/Frame.svg";
+constexpr float kLockSize = 260;  // the blur's lock, over the photo's middle
 // Landscape: the photo scaled to the shorter canvas, on its left, the buy panel on its right.
 constexpr float kLandscapeScale = 0.7f;
-constexpr float kLandscapePhotoX = -250;
-constexpr float kLandscapeBuyX = 445;
+constexpr engine::Vec2 kLandscapePhotoCentre{-250, 0};
+constexpr engine::Vec2 kLandscapeBuyCentre{445, 0};
+// Portrait: the buy panel along the bottom. The back button and the crystals keep to the top corners.
 constexpr engine::Vec2 kBuySize{640, 160};
 constexpr float kBuyBottom = 60;
 constexpr float kBackSize = 130;
 constexpr engine::Vec2 kCrystalsSize{300, 110};
-constexpr float kIconSize = 84;
-constexpr float kLockSize = 260;
+// The crystal beside a price and in the wallet.
 constexpr const char* kCrystalsIcon = "Art/Icons/Crystals.svg";
-constexpr const char* kFrameArt = "Art/Gallery/Frame.svg";
+constexpr float kIconSize = 84;
 
 engine::Image& AddBackground(engine::Node& parent) {
   auto& background = parent.AddChild<engine::Image>("fullSizeContentBackground");
@@ -74,12 +76,9 @@ engine::Text& AddBuyLabel(ButtonScalable& button) {
 
 ButtonScalable& AddBackButton(engine::Node& panel, const std::string& name, engine::Bus& bus,
                               engine::FrameLoop& loop) {
-  auto& back = panel.AddChild<ButtonScalable>(name, bus, loop);
-  back.Place({0, 0}, {40 + kBackSize / 2, 60 + kBackSize / 2}, {kBackSize, kBackSize});
-  back.pivot = {0.5f, 0.5f};
-  auto& icon = back.AddChild<engine::Image>("icon", engine::Sprite{"Art/Icons/Back.svg"});
-  icon.Stretch();
-  icon.raycastTarget = false;
+  auto& back = style::AddRoundBackButton(panel, name, kBackSize, bus, loop);
+  back.anchorMin = back.anchorMax = {0, 0};
+  back.anchoredPosition = {40 + kBackSize / 2, 60 + kBackSize / 2};
   return back;
 }
 
@@ -138,11 +137,11 @@ void FullSizeContentView::Construct(NpcController& npcController, UserData& user
 void FullSizeContentView::Layout(OrientationType orientation) {
   const bool horizontal = orientation == OrientationType::Horizontal;
   const float scale = horizontal ? kLandscapeScale : 1;
-  const engine::Vec2 photoCentre = horizontal ? engine::Vec2{kLandscapePhotoX, 0} : engine::Vec2{0, PhotoCentreY};
+  const engine::Vec2 photoCentre = horizontal ? kLandscapePhotoCentre : engine::Vec2{0, PhotoCentreY};
   frame.Place({0.5f, 0.5f}, photoCentre, {kFrameSize.x * scale, kFrameSize.y * scale});
   fullSizeContainer.Place({0.5f, 0.5f}, photoCentre, {PhotoSize.x * scale, PhotoSize.y * scale});
   if (horizontal) {
-    buyContent.Place({0.5f, 0.5f}, {kLandscapeBuyX, 0}, kBuySize);
+    buyContent.Place({0.5f, 0.5f}, kLandscapeBuyCentre, kBuySize);
   } else {
     buyContent.Place({0.5f, 1}, {0, -kBuyBottom}, kBuySize);
   }
