@@ -1,5 +1,6 @@
 #include "game/app/ScreenTemplates.h"
 
+#include "game/characters/GalleryScreen.h"
 #include "game/characters/UpgradesScreen.h"
 #include "game/characters/view/CharacterSpeakingPopup.h"
 #include "game/dialogue/ChatScreen.h"
@@ -20,6 +21,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<ChoiceGirlScreen>(),
       Of<WheelScreen>(),
       Of<UpgradesScreen>(),
+      Of<GalleryScreen>(),  // over the hub and its bar
       Of<ChatScreen>(),
       Of<DialogueScreen>(),
       Of<SettingsScreen>(),
