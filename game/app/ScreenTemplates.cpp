@@ -1,5 +1,6 @@
 #include "game/app/ScreenTemplates.h"
 
+#include "game/characters/GalleryScreen.h"
 #include "game/characters/UpgradesScreen.h"
 #include "game/characters/WardrobeMenu.h"
 #include "game/characters/view/CharacterSpeakingPopup.h"
@@ -22,6 +23,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<WheelScreen>(),
       Of<UpgradesScreen>(),
       Of<WardrobeMenu>(),
+      Of<GalleryScreen>(),  // over the hub and its bar
       Of<ChatScreen>(),
       Of<DialogueScreen>(),
       Of<SettingsScreen>(),

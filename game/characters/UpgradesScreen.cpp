@@ -11,6 +11,7 @@
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 #include "game/tutorial/TutorialMessages.h"
+#include "game/tutorial/TutorialPause.h"
 #include "game/tutorial/TutorialTargets.h"
 
 namespace {
@@ -104,7 +105,7 @@ void UpgradesScreen::Layout() {
 void UpgradesScreen::OnShow() {
   _counters.ShowWallet(*_userData);
   Init();
-  StartTutorialIfDue();
+  _time += StartTutorialAfterPause(_loop, _bus, *_tutorialProvider, blockScreen, TutorialType::UpgradeScreen);
 }
 
 void UpgradesScreen::Clear() {
@@ -193,16 +194,4 @@ engine::Routine UpgradesScreen::AfterPurchase() {
   _bus.Publish(GlowEffectMessage{.active = false});
   _bus.Publish(ChangeScreenMessage{.screenId = ScreenId::Upgrades, .enabled = false});
   _bus.Publish(ChangeScreenMessage{.screenId = ScreenId::Dialogue, .enabled = true});
-}
-
-void UpgradesScreen::StartTutorialIfDue() {
-  if (_tutorialProvider->IsTutorialShown(TutorialType::UpgradeScreen)) return;
-  blockScreen.active = true;
-  _time += _loop.Start(StartTutorial());
-}
-
-engine::Routine UpgradesScreen::StartTutorial() {
-  co_await engine::WaitSeconds(TutorialStartDelay);
-  blockScreen.active = false;
-  _bus.Publish(TutorialStartMessage{.tutorialType = TutorialType::UpgradeScreen});
 }

@@ -46,8 +46,7 @@ class UpgradesScreen : public BaseScreen {
   void Construct(NpcController& npcController, UserData& userData, TutorialProvider& tutorialProvider,
                  GameSettings& gameSettings);
 
-  static constexpr double DialogueDelay = 2.7;       // the gift animation plays meanwhile
-  static constexpr double TutorialStartDelay = 0.5;  // the screen settles before the step starts
+  static constexpr double DialogueDelay = 2.7;  // the gift animation plays meanwhile
   engine::Sprite moneySprite{"Art/Icons/Money.svg"};
   engine::Sprite crystalsSprite{"Art/Icons/Crystals.svg"};
   engine::Sprite energySprite{"Art/Icons/Energy.svg"};
@@ -74,9 +73,7 @@ class UpgradesScreen : public BaseScreen {
   void Clear();
   void OnTabClick(UpgradeType type);
   void OnPurchase(UpgradeType type, const std::string& groupId, const UpgradeItem& item);
-  void StartTutorialIfDue();
   engine::Routine AfterPurchase();
-  engine::Routine StartTutorial();
   void Layout();
 
   NpcController* _npcController = nullptr;

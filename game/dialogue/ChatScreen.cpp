@@ -38,12 +38,9 @@ engine::Image& AddHeader(engine::Node& content) {
 }
 
 ButtonScalable& AddBackButton(engine::Image& header, engine::Bus& bus, engine::FrameLoop& loop) {
-  auto& back = header.AddChild<ButtonScalable>("backButton", bus, loop);
-  back.Place({0, 0.5f}, {30 + kBackSize / 2, 0}, {kBackSize, kBackSize});
-  back.pivot = {0.5f, 0.5f};
-  auto& icon = back.AddChild<engine::Image>("icon", engine::Sprite{"Art/Icons/Back.svg"});
-  icon.Stretch();
-  icon.raycastTarget = false;
+  auto& back = style::AddRoundBackButton(header, "backButton", kBackSize, bus, loop);
+  back.anchorMin = back.anchorMax = {0, 0.5f};
+  back.anchoredPosition = {30 + kBackSize / 2, 0};
   return back;
 }
 

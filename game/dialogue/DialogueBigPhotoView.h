@@ -1,12 +1,11 @@
 #pragma once
 // The full-size view of a node's photo, which the dialogue and the chat screens share: the
-// content item over a dark backdrop with the character's reply beneath it, the blur and the buy
-// panel while the item still has to be bought, the player's crystals, and a back button. An
-// opened video shows its animated version: a skeleton animation playing the video's loop.
+// content item full size as the gallery shows it (game/characters/FullSizeContentView.h), with
+// the character's reply beneath it.
 //
 //   fullSizeContentBackground
 //   photoInterface/frame, fullSizeContainer/content (or animatedContent), blurOverlay
-//                 bigPhotoGirlText, buyContent/buyContentButton/costPhotoText,
+//                 bigPhotoGirlBubble/bigPhotoGirlText, buyContent/buyContentButton/costPhotoText,
 //                 backButtonInBigPhoto
 //   crystalsWidget/crystalsText
 
@@ -17,9 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 #include "engine/ui/Text.h"
-#include "game/core/NpcContent.h"
+#include "game/characters/FullSizeContentView.h"
 #include "game/screens/ButtonScalable.h"
-#include "game/screens/LocalizedText.h"
 
 class NpcController;
 class UserData;
@@ -39,11 +37,14 @@ class DialogueBigPhotoView {
   // Buys the item at `index`; false (nothing changed here) when the bank was opened instead.
   bool BuyContent(int index);
   // What the back button does: the backdrop, the photo and the crystals go.
-  void Close();
-  void RefreshCrystals();
+  void Close() { _view.Close(); }
+  void RefreshCrystals() { _view.RefreshCrystals(); }
 
-  bool IsBlurred() const { return _blurOverlay && _blurOverlay->active; }
+ private:
+  FullSizeContentView _view;  // made first: the nodes below are its own
+  NpcController* _npcController = nullptr;
 
+ public:
   engine::Image& fullSizeContentBackground;
   engine::Node& photoInterface;
   engine::Node& fullSizeContainer;
@@ -54,14 +55,4 @@ class DialogueBigPhotoView {
   ButtonScalable& backButtonInBigPhoto;
   engine::Node& crystalsWidget;
   engine::Text& crystalsText;
-
- private:
-  void ShowAnimatedContent(const NpcContent& item);
-
-  engine::FrameLoop& _loop;  // drives the opened video's loop
-  NpcController* _npcController = nullptr;
-  UserData* _userData = nullptr;
-  engine::Node* _blurOverlay = nullptr;  // inside fullSizeContainer, remade with its content
-  LocalizedText _buyLabel;
-  engine::DisposableBag _subscriptions;
 };

@@ -6,6 +6,7 @@
 #include "engine/data/Format.h"
 #include "engine/time/Tween.h"
 #include "game/characters/CharacterMessages.h"
+#include "game/characters/ContentLook.h"
 #include "game/characters/NpcController.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/dialogue/DialogueLook.h"
@@ -75,7 +76,7 @@ DialogueGirlPhotoAnswerView MakePhotoView(engine::Node& root, engine::Bus& bus, 
   auto& photo = photoButton.AddChild<engine::Image>("image");
   photo.Stretch();
   photo.raycastTarget = false;  // the button takes the taps
-  engine::Node& blur = dialogue_look::AddBlurOverlay(photoButton, "blurEffect", 150);
+  engine::Node& blur = content_look::AddBlurOverlay(photoButton, "blurEffect", 150);
   auto& reply = view.AddChild("reply");
   PlaceAt(reply, {0, 0}, {0, kPhotoPadding + kPhotoSize.y + 8}, {kPhotoBubbleSize.x, kReplyHeight});
   auto& text = dialogue_look::AddBubbleText(reply, "text", dialogue_look::LineFont, style::Ink);

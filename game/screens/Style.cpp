@@ -32,4 +32,15 @@ ButtonScalable& AddButton(engine::Node& parent, std::string name, engine::Bus& b
   return button;
 }
 
+ButtonScalable& AddRoundBackButton(engine::Node& parent, std::string name, float side, engine::Bus& bus,
+                                   engine::FrameLoop& loop) {
+  auto& back = parent.AddChild<ButtonScalable>(std::move(name), bus, loop);
+  back.sizeDelta = {side, side};
+  back.pivot = {0.5f, 0.5f};
+  auto& icon = back.AddChild<engine::Image>("icon", engine::Sprite{"Art/Icons/Back.svg"});
+  icon.Stretch();
+  icon.raycastTarget = false;  // the button takes the taps
+  return back;
+}
+
 }  // namespace style

@@ -48,4 +48,9 @@ engine::Text& AddLabel(engine::Node& parent, std::string name, float fontSize, e
 ButtonScalable& AddButton(engine::Node& parent, std::string name, engine::Bus& bus, engine::FrameLoop& loop,
                           engine::Color color = Rose);
 
+// The round back button: the back arrow's rose disc, `side` across, pressed about its middle. Give
+// it its anchors and the place of its middle.
+ButtonScalable& AddRoundBackButton(engine::Node& parent, std::string name, float side, engine::Bus& bus,
+                                   engine::FrameLoop& loop);
+
 }  // namespace style

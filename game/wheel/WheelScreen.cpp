@@ -2,7 +2,7 @@
 
 #include "game/core/CoreMessages.h"
 #include "game/screens/Style.h"
-#include "game/tutorial/TutorialMessages.h"
+#include "game/tutorial/TutorialPause.h"
 #include "game/tutorial/TutorialTargets.h"
 
 namespace {
@@ -109,10 +109,8 @@ void WheelScreen::OnShow() {
   wheelManager.UpdateCellsTexts();
   wheelManager.DisableBlockScreen();
   wheelManager.UpdateRunInRowValue();
-  if (!_tutorialProvider->IsTutorialShown(TutorialType::RouletteSpinButton)) {
-    tutorialBlockScreen.active = true;
-    _time += _loop.Start(StartTutorial());
-  }
+  _time += StartTutorialAfterPause(_loop, _bus, *_tutorialProvider, tutorialBlockScreen,
+                                   TutorialType::RouletteSpinButton);
 }
 
 // A step on its way is called off with the screen, so it never points at a spin button gone.
@@ -121,10 +119,4 @@ void WheelScreen::OnHide() {
   energyRecoveryTimerWidget.OnDisable();
   eventTimerRecoveryWidget.OnDisable();
   tutorialBlockScreen.active = false;
-}
-
-engine::Routine WheelScreen::StartTutorial() {
-  co_await engine::WaitSeconds(TutorialStartDelay);
-  tutorialBlockScreen.active = false;
-  _bus.Publish(TutorialStartMessage{.tutorialType = TutorialType::RouletteSpinButton});
 }

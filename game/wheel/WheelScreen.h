@@ -13,7 +13,6 @@
 //     SequenceRouletteRewardAnimation   the prize presentation, over the wheel
 //     tutorialBlockScreen
 
-#include "engine/time/Routine.h"
 #include "engine/time/TimeBag.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameSettings.h"
@@ -33,7 +32,6 @@
 
 class WheelScreen : public BaseScreen {
  public:
-  static constexpr double TutorialStartDelay = 0.5;  // the screen settles before the step starts
   // The panel fills its event bar this fast, so a grant of many points does not crawl.
   static constexpr float EventLerpDuration = 0.04f;
 
@@ -64,7 +62,6 @@ class WheelScreen : public BaseScreen {
   void OnHide() override;
 
  private:
-  engine::Routine StartTutorial();
 
   TutorialProvider* _tutorialProvider = nullptr;
   bool _viewsConstructed = false;

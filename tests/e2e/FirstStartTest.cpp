@@ -1,9 +1,10 @@
 // A new player's first start in the real binaries: heartline --automation against a real
 // heartline-server, walked through the tour scripts/play runs (scripts/tour.jsonl): the tutorial
 // through the character choice to the first gift, the dialogue node it opens, an answer and the
-// photo bought, the wheel's first spin, the hub, the chat, the music turned off and the language
-// set to Russian. The next start finds all of it on the server, with no privacy popup and no
-// tutorial again.
+// photo bought, the gallery's steps showing that photo full size, the wheel's first spin, the hub,
+// the chat, two more gifts and the gallery's video still to buy, the music turned off and the
+// language set to Russian. The next start finds all of it on the server, with no privacy popup
+// and no tutorial again.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -116,6 +117,21 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
       if (Is(step, "tap", "Dialogue//buyContentButton")) {
         looked.push_back(done ? "photo bought" : "photo locked");
         EXPECT_EQ(Visible(game, NodePhotoBlur), !done) << "the node's photo is blurred";
+      } else if (!done && IsScreenshotOf(step, "/gallery.png")) {
+        looked.push_back("gallery");
+        EXPECT_TRUE(Visible(game, "Gallery//Mila_gallery_content_0/indicator")) << "the bought photo is not marked new";
+        EXPECT_TRUE(Visible(game, "Gallery//Mila_gallery_content_1/lockImage")) << "the next photo is not locked";
+      } else if (!done && IsScreenshotOf(step, "/gallery-photo.png")) {
+        looked.push_back("gallery photo");
+        EXPECT_TRUE(Visible(game, "Gallery//fullSizeContent"));
+        EXPECT_FALSE(Visible(game, "Gallery//blurOverlay")) << "the bought photo is blurred full size";
+        EXPECT_FALSE(Visible(game, "Gallery//buyContent"));
+      } else if (!done && IsScreenshotOf(step, "/gallery-locked.png")) {
+        looked.push_back("gallery locked");
+        EXPECT_TRUE(Visible(game, "Gallery//blurOverlay")) << "the video still to buy is not blurred";
+        EXPECT_TRUE(Visible(game, "Gallery//buyContentButton"));
+        EXPECT_EQ(TextOf(game, "Gallery//costText"), TextOf(game, "Gallery//Mila_gallery_content_2//costValueText"))
+            << "the price full size is not the thumbnail's";
       } else if (!done && IsScreenshotOf(step, "/wheel.png")) {
         looked.push_back("wheel");
         beforeTheWheel = Save(game);
@@ -132,14 +148,18 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
       }
     });
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "wheel", "chat",
-                                                "settings in English", "settings in Russian"}))
+    EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "gallery", "gallery photo", "wheel",
+                                                "chat", "gallery locked", "settings in English",
+                                                "settings in Russian"}))
         << "the tour no longer passes where this test looks";
     EXPECT_EQ(game.ExitCode(), std::optional(0));
   }
-  EXPECT_EQ(IntIn(played, "_current_node_Mila_"), 1) << played.dump();
+  EXPECT_EQ(IntIn(played, "_current_node_Mila_"), 3) << "three gifts" << played.dump();
   EXPECT_EQ(IntIn(played, "_Mila_0_"), 1) << "the answer tapped";
   EXPECT_EQ(IntIn(played, "available_content_Mila_photo_01_"), 2) << "the photo is open";
+  EXPECT_EQ(IntIn(played, "gallery_reward_content_Mila_photo_01_"), 1) << "the photo was seen in the gallery";
+  EXPECT_EQ(IntIn(played, "available_content_Mila_video_01_"), 1) << "the video waits to be bought";
+  EXPECT_EQ(IntIn(played, "tutorial_GalleryBackButton_"), 1) << "the gallery's steps were walked";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
   EXPECT_EQ(IntIn(played, "tutorial_RouletteSpinButton_"), 1) << "the wheel's step was spun";

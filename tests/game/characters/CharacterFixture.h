@@ -1,8 +1,9 @@
 #pragma once
-// A small cast in memory for the character tests (made of the parts in CharacterRecords.h),
-// handed to the content store as loading does, with the character controller and the wallet on a
-// fresh save. The dialogue's answer to a purchase (UpgradedBought -> UnlockContent for the
-// dialogue's character) is played by a relay, so a purchase unlocks content as in the game.
+// A small cast in memory for the character tests (made of the parts in CharacterRecords.h; a test
+// may bring its own), handed to the content store as loading does, with the character controller
+// and the wallet on a fresh save. The dialogue's answer to a purchase (UpgradedBought ->
+// UnlockContent for the dialogue's character) is played by a relay, so a purchase unlocks content
+// as in the game.
 //
 //   Anna: clothes Anna_cloth_0 (default), Anna_cloth_1 (40 crystals), Anna_cloth_2 (200 money)
 //         content Anna_1 (free), Anna_2 (5 crystals, a video), Anna_3 (free), Anna_4 (3 money)
@@ -14,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/achievements/AchievementMessages.h"
@@ -24,6 +26,7 @@
 #include "game/characters/NpcSettings.h"
 #include "game/core/UserData.h"
 #include "game/core/LoadedDataProvider.h"
+#include "game/offers/OfferMessages.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
@@ -81,6 +84,7 @@ class CharacterMessageLog {
     Line<TutorialStartMessage>(
         bus, [](const auto& m) { return "TutorialStart " + std::string(ToString(m.tutorialType)); });
     Line<EnableMainUIMessage>(bus, [](const auto&) { return std::string("EnableMainUI"); });
+    Line<ShowOffersMessage>(bus, [](const auto&) { return std::string("ShowOffers"); });
   }
 
   const std::vector<std::string>& Lines() const { return _lines; }
@@ -98,7 +102,7 @@ class CharacterMessageLog {
 
 class CharacterFixture : public LocalizationFixture {
  protected:
-  CharacterFixture() {
+  explicit CharacterFixture(std::vector<NpcSettings> characters = SmallCast()) : cast(std::move(characters)) {
     for (const NpcSettings& character : cast) Hand(character);
     // The dialogue plays the first character, as the game does.
     _subscriptions += bus.Subscribe<UpgradedBought>(
@@ -140,7 +144,7 @@ class CharacterFixture : public LocalizationFixture {
     throw std::out_of_range("no group");
   }
 
-  std::vector<NpcSettings> cast = SmallCast();
+  std::vector<NpcSettings> cast;
   LoadedDataProvider loaded{bus};
   UserData userData{bus, ResourcesSettings{}};
   NpcController controller{bus, cast, userData, loaded};

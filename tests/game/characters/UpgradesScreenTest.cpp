@@ -9,13 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/time/Clock.h"
-#include "engine/time/ManualFrameLoop.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/HitTest.h"
-#include "game/tutorial/TutorialProvider.h"
-#include "tests/game/characters/CharacterFixture.h"
-#include "tests/game/screens/Tap.h"
+#include "tests/game/characters/CharacterScreenFixture.h"
 
 namespace {
 
@@ -33,44 +27,12 @@ const LocalizationFile kTable{"Upgrades.csv",
                               "UpgradesScreen.Buy;Buy\n"
                               "UpgradesScreen.Back;Back\n"};
 
-class UpgradesScreenTest : public CharacterFixture {
+class UpgradesScreenTest : public CharacterScreenFixture<UpgradesScreen> {
  protected:
   UpgradesScreenTest() {
     Load({kTable});
     UserStaticStorage::Current()->intValues["tutorial_UpgradeScreen_"] = 1;  // the step is behind the player
   }
-
-  // As loading makes a screen, once the save is in.
-  void Make() {
-    LoadSaves();
-    screen.Construct(controller, userData, tutorial, settings);
-    screen.Awake();
-    screen.Hide();
-    screen.Start();
-  }
-  void Open() {
-    bus.Publish(ChangeScreenMessage{ScreenId::Upgrades, true});
-    messages.Clear();
-  }
-  void Tap(const std::string& name) { ::Tap(canvas, "Upgrades//" + name); }
-  bool Shown(const std::string& name) {
-    engine::Node* node = canvas.Find("Upgrades//" + name);
-    return node && node->ActiveInHierarchy();
-  }
-  std::string Text(const std::string& name) { return canvas.Find<engine::Text>("Upgrades//" + name)->text; }
-  // Whether a tap on the node's centre would press it.
-  bool Pressable(const std::string& name) {
-    engine::Node* node = canvas.Find("Upgrades//" + name);
-    const engine::Rect rect = node->WorldRect();
-    return engine::ButtonAt(canvas, {rect.x + rect.w / 2, rect.y + rect.h / 2}) == node;
-  }
-
-  engine::ManualClock clock;
-  engine::ManualFrameLoop loop{clock};
-  engine::Canvas canvas;
-  GameSettings settings;
-  TutorialProvider tutorial{settings, bus};
-  UpgradesScreen screen{canvas, bus, loop};
 };
 
 TEST_F(UpgradesScreenTest, RowsShowTheCurrentCharactersItemsAndWhatIsBought) {

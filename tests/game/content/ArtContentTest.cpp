@@ -76,6 +76,10 @@ constexpr Canvas kCanvases[] = {
     // The wheel's sectors are drawn over its disc, on the same canvas.
     {"Art/Wheel/Wheel.svg", "0 0 512 512"},
     {"Art/Wheel/Sector", "0 0 512 512"},
+    {"Art/Gallery/Frame.svg", "0 0 940 1240"},
+    {"Art/Gallery/Lock.svg", "0 0 128 128"},
+    {"Art/Gallery/New.svg", "0 0 128 128"},
+    {"Art/Gallery/Thumbnail", "0 0 300 400"},  // drawn over a 3:4 preview
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a

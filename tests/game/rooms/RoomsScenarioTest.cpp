@@ -16,6 +16,7 @@
 #include "game/core/CoreMessages.h"
 #include "game/core/StartupMessages.h"
 #include "game/core/UserStorage.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/startup/MainSceneLoader.h"
 #include "game/tutorial/TutorialMessages.h"
 #include "game/tutorial/TutorialProvider.h"
@@ -180,6 +181,9 @@ TEST(RoomsScenarioTest, ChoosingHerAsksForTheMainRoomOnce) {
   GameHarness harness;
   Game& game = BootWithSave(harness, {}, TutorialType::MainGalleryButton);
   Tap(game.Canvas(), "Tutorial//maskButton");  // the gallery step; the roulette step is due next
+  // The gallery it opened is put away without a word to the rooms: its own back button would ask
+  // for the main room, and so start the step, itself.
+  game.Bus().Publish(ChangeScreenMessage{ScreenId::Gallery, false});
   Tap(game.Canvas(), "Main//choiceGirlButton");
   ASSERT_TRUE(Shown(game, "ChoiceGirl//choiceGirlButton"));
 

@@ -11,61 +11,41 @@
 #include "game/core/ResourceManager.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/core/StartupMessages.h"
 #include "tests/game/screens/Tap.h"
+#include "tests/game/support/FirstRun.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
 
-constexpr const char* TutorialMask = "Tutorial/mask/maskButton";
+constexpr const char* TutorialMask = FirstRun::TutorialMask;
 constexpr const char* Blur = "Dialogue//girlPhotoAnswerView/photoButton/blurEffect";
 
 class CoreLoopTest : public ::testing::Test {
  protected:
   Game& game() { return harness.CurrentGame(); }
   engine::Node& Canvas() { return game().Canvas(); }
-  bool Shown(const std::string& path) {
-    const engine::Node* node = Canvas().Find(path);
-    return node && node->ActiveInHierarchy();
-  }
-  bool WaitShown(const std::string& path, double timeout = 10) {
-    return game().AdvanceUntil([&] { return Shown(path); }, timeout);
-  }
-  void TapWhenShown(const std::string& path) {
-    ASSERT_TRUE(WaitShown(path)) << path;
-    Tap(Canvas(), path);
-  }
+  bool Shown(const std::string& path) { return run.Shown(path); }
+  bool WaitShown(const std::string& path, double timeout = 10) { return run.WaitShown(path, timeout); }
+  void TapWhenShown(const std::string& path) { run.TapWhenShown(path); }
   const UpgradeItem& BeautyGift(int index) {
     return game().Get<NpcController>().GetNpcSettings().front().BeautyUpgrades.upgrades.at(index);
   }
 
-  // A new player, through the privacy popup and the tutorial up to the first gift's purchase.
-  void BuyTheFirstGiftWithTheTutorial() {
-    harness.Boot();
-    ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
-    Tap(Canvas(), "LoadCanvas/PrivacyPoliticsPopup/content/acceptButton");
-    TapWhenShown("Tutorial/backgroundButton");  // the greeting
-    TapWhenShown(TutorialMask);                  // choose her
-    TapWhenShown(TutorialMask);                  // to the gifts
-    ASSERT_TRUE(WaitShown("Upgrades"));
-    TapWhenShown(TutorialMask);  // the first gift
-  }
-
-  // From the dialogue's return: the hub's remaining tutorial steps point at screens still to
-  // come (gallery, wheel), so each ends on its tap and the character button leads back.
+  // From the dialogue's return: the hub's remaining tutorial steps walk through the gallery and
+  // open the wheel, whose room the character button leaves again.
   void BackToTheHub() {
-    for (int step = 0; step < 2; ++step) {
-      TapWhenShown(TutorialMask);
-      Tap(Canvas(), "Main/characterButton");
-    }
+    run.WalkTheGallery();
+    TapWhenShown(TutorialMask);  // the wheel
+    Tap(Canvas(), "Main/characterButton");
     ASSERT_TRUE(WaitShown("Main/upgradeButton"));
   }
 
   GameHarness harness;
+  FirstRun run{harness};
 };
 
 TEST_F(CoreLoopTest, AGiftOpensTheNextNodeWhoseAnswerAndPhotoAreKept) {
-  BuyTheFirstGiftWithTheTutorial();
+  run.BuyTheFirstGift();
   auto& wallet = game().Get<ResourceManager>();
   EXPECT_EQ(wallet.Dollars(), 500 - BeautyGift(0).price);
 
@@ -103,14 +83,11 @@ TEST_F(CoreLoopTest, AGiftOpensTheNextNodeWhoseAnswerAndPhotoAreKept) {
 }
 
 TEST_F(CoreLoopTest, AGiftTheWalletCannotPayOpensTheBankAndExactMoneyPaysIt) {
-  BuyTheFirstGiftWithTheTutorial();
+  run.BuyTheFirstGift();
   std::vector<ChangeScreenMessage> opened;
   engine::Subscription watching = game().Bus().Subscribe<ChangeScreenMessage>(
       [&](const ChangeScreenMessage& m) { opened.push_back(m); });
-  ASSERT_TRUE(WaitShown("Dialogue//playerAnswersViews_2/text"));
-  Tap(Canvas(), TutorialMask);
-  Tap(Canvas(), "Dialogue//playerAnswersViews_0");
-  TapWhenShown("Dialogue//bigContinueButton");
+  run.AnswerTheNode(0);
   BackToTheHub();
   Tap(Canvas(), "Main/upgradeButton");
   auto& wallet = game().Get<ResourceManager>();
