@@ -10,7 +10,7 @@
 #include "game/characters/NpcController.h"
 #include "game/core/GameSettings.h"
 #include "game/core/UserData.h"
-#include "game/offers/OfferMessages.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/MenuLayout.h"
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"

@@ -7,7 +7,7 @@
 #include "game/core/UserData.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/dialogue/DialogueMessages.h"
-#include "game/offers/OfferMessages.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 

@@ -11,7 +11,7 @@
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/dialogue/DialogueLook.h"
 #include "game/dialogue/DialogueMessages.h"
-#include "game/offers/OfferMessages.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 #include "game/tutorial/TutorialMessages.h"

@@ -8,9 +8,6 @@
 // The main room was entered for the first time in this run with no tutorial step pending.
 struct FirstShowOfferMessage {};
 
-// Shows the next offer.
-struct ShowOffersMessage {};
-
 // Builds the view of that offer.
 struct OfferContentRequest {
   OfferContentType offerContentType = OfferContentType::None;

@@ -1,8 +1,8 @@
 #pragma once
 // The button that asks for the offers' screens (ShowOffersMessage) on each click.
 
-#include "game/offers/OfferMessages.h"
 #include "game/screens/EventButton.h"
+#include "game/screens/ScreenMessages.h"
 
 class ShowOffersMessageButton : public EventButton<ShowOffersMessage> {
  public:

@@ -25,6 +25,10 @@ struct BackToMainScreenMessage {};
 // Returns the main screen to the character view with all its controls.
 struct EnableMainUIMessage {};
 
+// Asks the offers to show the next one due; screens publish it when they hand the player back
+// to the hub, the hub's offers button on each click.
+struct ShowOffersMessage {};
+
 // Opens the upgrades screen from the main screen's character view.
 struct UpgradeClickMessage {};
 

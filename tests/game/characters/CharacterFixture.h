@@ -26,7 +26,6 @@
 #include "game/characters/NpcSettings.h"
 #include "game/core/UserData.h"
 #include "game/core/LoadedDataProvider.h"
-#include "game/offers/OfferMessages.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
