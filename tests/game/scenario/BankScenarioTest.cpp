@@ -128,6 +128,19 @@ INSTANTIATE_TEST_SUITE_P(
                    const auto priced = std::ranges::find_if(clothes, [](const auto& c) { return c.price > 0; });
                    return OpenFromTheCharacterView(t, "wardrobeButton", "Wardrobe//" + priced->id + "/buyButton");
                  }},
+        Shortage{"Gallery", ScreenId::Gallery,
+                 [](BankScenarioTest& t) {
+                   // Unlocks her items up to the first one that has a price, then opens it full size.
+                   auto& npcController = t.game().Get<NpcController>();
+                   const std::string npcId = npcController.GetCurrentCharacterId();
+                   int index = 0;
+                   while (npcController.UnlockNextContent(npcId)->cost <= 0) ++index;
+                   const std::string thumbnail = OpenFromTheCharacterView(
+                       t, "galleryButton", "Gallery//" + npcId + "_gallery_content_" + std::to_string(index));
+                   Tap(t.Canvas(), thumbnail);
+                   EXPECT_TRUE(t.WaitShown("Gallery//buyContentButton"));
+                   return std::string("Gallery//buyContentButton");
+                 }},
         Shortage{"NotEnoughEnergy", ScreenId::NotEnoughEnergy,
                  [](BankScenarioTest& t) {
                    t.game().Bus().Publish(ChangeScreenMessage{ScreenId::NotEnoughEnergy, true});
