@@ -1,0 +1,48 @@
+#pragma once
+// Decides when the welcome and chain offers open, keeps this run's queue of offers to show, runs
+// each window's expiry timer and opens the offers screen.
+//
+// A window belongs to a slot: an offer type, a character and the content index of one of her
+// videos (photos count in the positions but never form slots). The welcome window opens once, on
+// the first character's first video; every later video of a character can open a chain window,
+// at most one Active per character. Per type the save keeps one end time ("WelcomeOffer_time_left",
+// "ChainOffer_time_left", written in the stored deadline form) and one chain position
+// ("ChainOffer_bought_index"); slot statuses live in OffersDataProvider.
+//
+// Queries for the offer views; IsOfferActive is what a view checks before it lets a claim through.
+
+#include <string>
+#include <vector>
+
+#include "engine/bus/Bus.h"
+#include "engine/data/DateTime.h"
+#include "engine/time/FrameLoop.h"
+#include "engine/time/TimerHandle.h"
+#include "game/core/TypedStorage.h"
+#include "game/offers/OfferContentType.h"
+
+class LoadedDataProvider;
+class NpcController;
+class OffersDataProvider;
+
+class OffersController {
+ public:
+  OffersController(engine::Bus& bus, engine::FrameLoop& loop, NpcController& npcController,
+                   OffersDataProvider& offersDataProvider, LoadedDataProvider& loadedDataProvider);
+  OffersController(const OffersController&) = delete;
+  OffersController& operator=(const OffersController&) = delete;
+
+  // The content index of the first Active slot of the type (characters in their order, each one's
+  // videos in ascending order); 0 when there is none.
+  int GetActiveOfferIndex(OfferContentType offerContentType) const;
+  // The character of that first Active slot; empty when there is none.
+  std::string GetActiveOfferNpcId(OfferContentType offerContentType) const;
+  // The stored end of the type's window; the minimum date-time (logged "Not found Date time") when
+  // it is empty or unreadable, so the window counts as ended.
+  engine::DateTime GetEndDateTime(OfferContentType offerContentType) const;
+  // Steps of the current chain window already claimed.
+  int GetBoughtOfferIndex(OfferContentType offerContentType) const;
+  // A slot of the type is Active and its window has not ended on the server clock: only then may
+  // the offer be shown or claimed.
+  bool IsOfferActive(OfferContentType offerContentType) const;
+};
