@@ -16,6 +16,7 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/data/DateTime.h"
+#include "engine/data/TimeSpan.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/TimerHandle.h"
 #include "game/core/TypedStorage.h"
@@ -45,4 +46,44 @@ class OffersController {
   // A slot of the type is Active and its window has not ended on the server clock: only then may
   // the offer be shown or claimed.
   bool IsOfferActive(OfferContentType offerContentType) const;
+
+ private:
+  // Built only while choosing the next offer to show.
+  struct OfferFromQueueData {
+    OfferContentType offerContentType = OfferContentType::None;
+    engine::TimeSpan remainingTime{};
+  };
+  struct OfferTimer {
+    OfferContentType offerType = OfferContentType::None;
+    engine::TimerHandle timer{};
+  };
+
+  // Content indices of the character's videos, ascending.
+  std::vector<int> VideoSlots(const std::string& characterId) const;
+  bool IsContentOpen(const std::string& characterId, int index) const;
+
+  void OnFirstShowOffer();
+  void OnShowOffers();
+  void RestoreActiveOffers();
+  void ActivateWelcomeOffer();
+  void ActivateChainOffers();
+  void ShowFromQueue();
+  void StartTimer(OfferContentType type, engine::DateTime end);
+  void StopTimer(OfferContentType type);
+  void DisableQueuedOffer(OfferContentType type);
+  void DisableActiveOffer(OfferContentType type);
+  bool IsOfferEnded(OfferContentType type) const;
+  void RecordClaim(OfferContentType type);
+  void StoreEndDateTime(OfferContentType type, const std::string& text);
+
+  engine::Bus& _bus;
+  engine::FrameLoop& _loop;
+  IntStorage<std::string> _boughtOfferIndex;
+  StringStorage<std::string> _offerEndDateTime;
+  std::vector<OfferContentType> offersQueueCollection;  // this run's offers to show; duplicates allowed
+  std::vector<OfferTimer> offersTimers;
+  engine::DisposableBag _subscriptions;
+  NpcController& _npcController;
+  OffersDataProvider& _offersDataProvider;
+  LoadedDataProvider& _loadedDataProvider;
 };

@@ -1,0 +1,229 @@
+#include "game/offers/OffersController.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/log/Log.h"
+#include "game/characters/NpcController.h"
+#include "game/core/DataTimeLoader.h"
+#include "game/core/LoadedDataProvider.h"
+#include "game/offers/OfferMessages.h"
+#include "game/offers/OfferStatusType.h"
+#include "game/offers/OffersDataProvider.h"
+#include "game/screens/ScreenMessages.h"
+
+namespace {
+
+constexpr OfferContentType kOfferTypes[] = {OfferContentType::None, OfferContentType::WelcomeOffer,
+                                            OfferContentType::ChainOffer};
+
+std::string TypeName(OfferContentType type) { return std::string(ToString(type)); }
+std::string EndKey(OfferContentType type) { return TypeName(type) + "_time_left"; }
+std::string BoughtIndexKey(OfferContentType type) { return TypeName(type) + "_bought_index"; }
+
+}  // namespace
+
+OffersController::OffersController(engine::Bus& bus, engine::FrameLoop& loop, NpcController& npcController,
+                                   OffersDataProvider& offersDataProvider, LoadedDataProvider& loadedDataProvider)
+    : _bus(bus),
+      _loop(loop),
+      _boughtOfferIndex(bus, ""),
+      _offerEndDateTime(bus, ""),
+      _npcController(npcController),
+      _offersDataProvider(offersDataProvider),
+      _loadedDataProvider(loadedDataProvider) {
+  _subscriptions += bus.Subscribe<FirstShowOfferMessage>([this](const FirstShowOfferMessage&) { OnFirstShowOffer(); });
+  _subscriptions += bus.Subscribe<ShowOffersMessage>([this](const ShowOffersMessage&) { OnShowOffers(); });
+  _subscriptions += bus.Subscribe<OfferBackButtomMessage>([this](const OfferBackButtomMessage&) { ShowFromQueue(); });
+  _subscriptions += bus.Subscribe<BuyOfferMessage>([this](const BuyOfferMessage& m) { RecordClaim(m.offerContentType); });
+}
+
+int OffersController::GetActiveOfferIndex(OfferContentType offerContentType) const {
+  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
+    for (const int index : VideoSlots(character.id)) {
+      if (_offersDataProvider.GetOfferStatus(offerContentType, character.id, index) == OfferStatusType::Active) {
+        return index;
+      }
+    }
+  }
+  return 0;
+}
+
+std::string OffersController::GetActiveOfferNpcId(OfferContentType offerContentType) const {
+  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
+    for (const int index : VideoSlots(character.id)) {
+      if (_offersDataProvider.GetOfferStatus(offerContentType, character.id, index) == OfferStatusType::Active) {
+        return character.id;
+      }
+    }
+  }
+  return {};
+}
+
+engine::DateTime OffersController::GetEndDateTime(OfferContentType offerContentType) const {
+  if (const std::optional<engine::DateTime> end = engine::DateTime::ParseStored(_offerEndDateTime.Get(EndKey(offerContentType)))) {
+    return *end;
+  }
+  engine::Log::Error("Not found Date time");
+  return engine::DateTime::MinValue();
+}
+
+int OffersController::GetBoughtOfferIndex(OfferContentType offerContentType) const {
+  return _boughtOfferIndex.Get(BoughtIndexKey(offerContentType));
+}
+
+bool OffersController::IsOfferActive(OfferContentType offerContentType) const {
+  return !GetActiveOfferNpcId(offerContentType).empty() && !IsOfferEnded(offerContentType);
+}
+
+std::vector<int> OffersController::VideoSlots(const std::string& characterId) const {
+  std::vector<int> slots;
+  const auto content = _npcController.GetCharacterContent(characterId);
+  for (std::size_t index = 0; index < content.size(); ++index) {
+    if (content[index].Item.Type == ContentType::Video) slots.push_back(static_cast<int>(index));
+  }
+  return slots;
+}
+
+bool OffersController::IsContentOpen(const std::string& characterId, int index) const {
+  return _npcController.GetCharacterContent(characterId).at(index).Status == GalleryContentStatus::Open;
+}
+
+void OffersController::OnFirstShowOffer() {
+  RestoreActiveOffers();
+  OnShowOffers();
+}
+
+void OffersController::OnShowOffers() {
+  ActivateWelcomeOffer();
+  ActivateChainOffers();
+  ShowFromQueue();
+}
+
+void OffersController::RestoreActiveOffers() {
+  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
+    for (const OfferContentType type : kOfferTypes) {
+      for (const int index : VideoSlots(character.id)) {
+        if (_offersDataProvider.GetOfferStatus(type, character.id, index) != OfferStatusType::Active) continue;
+        if (IsOfferEnded(type)) {
+          _offersDataProvider.SetOfferStatus(type, character.id, index, OfferStatusType::Showed);
+        } else {
+          offersQueueCollection.push_back(type);
+          StartTimer(type, GetEndDateTime(type));
+        }
+      }
+    }
+  }
+}
+
+void OffersController::ActivateWelcomeOffer() {
+  const std::string& first = _npcController.GetNpcSettings().front().id;
+  const int index = VideoSlots(first).at(0);
+  if (_offersDataProvider.GetOfferStatus(OfferContentType::WelcomeOffer, first, index) != OfferStatusType::NotShown ||
+      !IsContentOpen(first, index)) {
+    return;
+  }
+  _offersDataProvider.SetOfferStatus(OfferContentType::WelcomeOffer, first, index, OfferStatusType::Active);
+  offersQueueCollection.push_back(OfferContentType::WelcomeOffer);
+  const engine::DateTime end =
+      DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().conversion_offer.value().recovery_time);
+  StoreEndDateTime(OfferContentType::WelcomeOffer, end.ToStoredText());
+  StartTimer(OfferContentType::WelcomeOffer, end);
+}
+
+void OffersController::ActivateChainOffers() {
+  const std::string& first = _npcController.GetNpcSettings().front().id;
+  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
+    std::vector<int> slots = VideoSlots(character.id);
+    if (character.id == first && !slots.empty()) slots.erase(slots.begin());  // the welcome offer's
+    for (const int index : slots) {
+      if (_offersDataProvider.GetOfferStatus(OfferContentType::ChainOffer, character.id, index) !=
+              OfferStatusType::NotShown ||
+          !IsContentOpen(character.id, index)) {
+        continue;
+      }
+      const bool otherActive = std::ranges::any_of(slots, [&](int other) {
+        return _offersDataProvider.GetOfferStatus(OfferContentType::ChainOffer, character.id, other) ==
+               OfferStatusType::Active;
+      });
+      if (otherActive) {
+        _offersDataProvider.SetOfferStatus(OfferContentType::ChainOffer, character.id, index, OfferStatusType::Showed);
+        continue;
+      }
+      _offersDataProvider.SetOfferStatus(OfferContentType::ChainOffer, character.id, index, OfferStatusType::Active);
+      offersQueueCollection.push_back(OfferContentType::ChainOffer);
+      const engine::DateTime end =
+          DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().step_offer.value().recovery_time);
+      StoreEndDateTime(OfferContentType::ChainOffer, end.ToStoredText());
+      StartTimer(OfferContentType::ChainOffer, end);
+    }
+  }
+}
+
+void OffersController::ShowFromQueue() {
+  if (offersQueueCollection.empty()) return;
+  std::optional<OfferFromQueueData> kept;
+  for (const OfferContentType type : offersQueueCollection) {
+    const OfferFromQueueData entry{type, GetEndDateTime(type) - DataTimeLoader::CurrentTime()};
+    if (!kept || entry.remainingTime < kept->remainingTime) kept = entry;
+  }
+  _bus.Publish(ChangeScreenMessage{ScreenId::Offers, true});
+  _bus.Publish(OfferContentRequest{kept->offerContentType});
+  offersQueueCollection.erase(std::ranges::find(offersQueueCollection, kept->offerContentType));
+}
+
+void OffersController::StartTimer(OfferContentType type, engine::DateTime end) {
+  const double delay = static_cast<float>((end - DataTimeLoader::CurrentTime()).TotalSeconds());
+  offersTimers.push_back({type, _loop.After(std::max(0.0, delay), [this, type] {
+                            StopTimer(type);
+                            DisableQueuedOffer(type);
+                            DisableActiveOffer(type);
+                          })});
+}
+
+void OffersController::StopTimer(OfferContentType type) {
+  const auto found = std::ranges::find(offersTimers, type, &OfferTimer::offerType);
+  if (found != offersTimers.end()) {
+    found->timer.Cancel();
+    offersTimers.erase(found);
+  }
+  StoreEndDateTime(type, "");
+}
+
+void OffersController::DisableQueuedOffer(OfferContentType type) {
+  const auto found = std::ranges::find(offersQueueCollection, type);
+  if (found == offersQueueCollection.end()) return;
+  offersQueueCollection.erase(found);
+  _offersDataProvider.SetOfferStatus(type, GetActiveOfferNpcId(type), GetActiveOfferIndex(type), OfferStatusType::Showed);
+}
+
+void OffersController::DisableActiveOffer(OfferContentType type) {
+  _offersDataProvider.SetOfferStatus(type, GetActiveOfferNpcId(type), GetActiveOfferIndex(type), OfferStatusType::Showed);
+  _bus.Publish(DisableOfferRequest{type});
+  if (type == OfferContentType::ChainOffer) _boughtOfferIndex.Set(BoughtIndexKey(type), 0);
+}
+
+bool OffersController::IsOfferEnded(OfferContentType type) const {
+  return GetEndDateTime(type) <= DataTimeLoader::CurrentTime();
+}
+
+void OffersController::RecordClaim(OfferContentType type) {
+  if (type == OfferContentType::WelcomeOffer) {
+    _offersDataProvider.SetOfferStatus(type, _npcController.GetNpcSettings().front().id, GetActiveOfferIndex(type),
+                                       OfferStatusType::Showed);
+  } else if (type == OfferContentType::ChainOffer) {
+    const std::string npcId = GetActiveOfferNpcId(type);
+    const int index = GetActiveOfferIndex(type);
+    const int position = GetBoughtOfferIndex(type) + 1;
+    _boughtOfferIndex.Set(BoughtIndexKey(type), position);
+    const auto& steps = _loadedDataProvider.GetShopData().step_offer.value().steps;
+    if (position >= static_cast<int>(steps.size())) {
+      _offersDataProvider.SetOfferStatus(type, npcId, index, OfferStatusType::Showed);
+      _boughtOfferIndex.Set(BoughtIndexKey(type), 0);
+    }
+  }
+}
+
+void OffersController::StoreEndDateTime(OfferContentType type, const std::string& text) {
+  _offerEndDateTime.Set(EndKey(type), text);
+}

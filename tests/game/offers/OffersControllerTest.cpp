@@ -1,0 +1,196 @@
+// The offers controller: which video opens which window, the queue of offers to show, the
+// windows' timers and the claims recorded in the save.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/game/offers/OffersFixture.h"
+
+namespace {
+
+using engine::DateTime;
+using engine::TimeSpan;
+
+TEST_F(OffersTest, TheFirstVideoOfTheFirstCharacterOpensTheWelcomeOfferAndTheNextOneAChain) {
+  Open("Anna_2");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer WelcomeOffer"}));
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 1);
+  EXPECT_EQ(Status(Chain, "Anna", 1), std::nullopt) << "the welcome offer's video has no chain window";
+  EXPECT_EQ(EndText(Welcome), "2025-03-14 14:00:00");
+  EXPECT_EQ(controller.GetEndDateTime(Welcome), At(120 * 60));
+
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer ChainOffer"}));
+  EXPECT_EQ(Status(Chain, "Anna", 3), 1);
+  EXPECT_EQ(EndText(Chain), "2025-03-14 13:00:00");
+  EXPECT_EQ(controller.GetActiveOfferNpcId(Chain), "Anna");
+  EXPECT_EQ(controller.GetActiveOfferIndex(Chain), 3);
+}
+
+TEST_F(OffersTest, AVideoThatIsNotOpenYetOpensNothing) {
+  Save().intValues["available_content_Anna_2_"] = 1;  // unlocked, still to be paid for
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), Shown{});
+  EXPECT_EQ(Status(Welcome, "Anna", 1), std::nullopt);
+}
+
+TEST_F(OffersTest, OfTwoVideosOpenAtOnceTheFirstGetsTheChainWindowAndTheOtherIsPassedOver) {
+  Open("Anna_4");
+  Open("Anna_5");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Status(Chain, "Anna", 3), 1);
+  EXPECT_EQ(Status(Chain, "Anna", 4), 2);
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer ChainOffer"}));
+  bus.Publish(OfferBackButtomMessage{});
+  EXPECT_EQ(Lines(), Shown{}) << "one window, shown once";
+}
+
+struct QueueCase {
+  int welcomeMinutes;
+  int chainMinutes;
+  Shown order;
+};
+
+class OffersQueueTest : public OffersTestWithParam<QueueCase> {};
+
+TEST_P(OffersQueueTest, TheOfferWithTheLeastTimeLeftIsShownFirstAndTheEarlierOneOnATie) {
+  loaded.loadedShopDatas = OffersCatalogue(GetParam().welcomeMinutes, GetParam().chainMinutes);
+  Open("Anna_2");
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});  // queued: the welcome offer, then the chain
+  bus.Publish(OfferBackButtomMessage{});
+  bus.Publish(OfferBackButtomMessage{});
+  std::vector<std::string> offers;
+  for (const std::string& line : Lines()) {
+    if (line.starts_with("Offer ")) offers.push_back(line);
+  }
+  EXPECT_EQ(offers, GetParam().order);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, OffersQueueTest,
+                         ::testing::Values(QueueCase{120, 30, {"Offer ChainOffer", "Offer WelcomeOffer"}},
+                                           QueueCase{30, 120, {"Offer WelcomeOffer", "Offer ChainOffer"}},
+                                           QueueCase{60, 60, {"Offer WelcomeOffer", "Offer ChainOffer"}}));
+
+TEST_F(OffersTest, AWindowEndsOnItsTimerWhichRunsOnRealTimeFromActivation) {
+  Open("Anna_2");
+  bus.Publish(ShowOffersMessage{});
+  Lines();
+  ServerTimeIs(Now() + TimeSpan(0, 30, 0));  // the server clock corrected forward
+  EXPECT_EQ(controller.GetEndDateTime(Welcome), At(120 * 60)) << "the end stays where it was set";
+
+  PassMinutes(120 - 0.1);
+  EXPECT_EQ(Lines(), Shown{});
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 1);
+  PassMinutes(0.2);
+  EXPECT_EQ(Lines(), (Shown{"Disable WelcomeOffer"}));
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 2);
+  EXPECT_EQ(EndText(Welcome), "");
+}
+
+TEST_F(OffersTest, AnOfferStillQueuedWhenItsWindowEndsIsNeverShown) {
+  Open("Anna_2");
+  Open("Anna_4");
+  loaded.loadedShopDatas = OffersCatalogue(120, 30);
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer ChainOffer"}));
+  PassMinutes(121);  // the chain view stays open past both windows
+  EXPECT_EQ(Lines(), (Shown{"Disable ChainOffer", "Disable WelcomeOffer"}));
+  bus.Publish(OfferBackButtomMessage{});
+  EXPECT_EQ(Lines(), Shown{});
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 2);
+}
+
+TEST_F(OffersTest, AChainIsClaimedStepByStepToItsEnd) {
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(controller.GetBoughtOfferIndex(Chain), 0);
+  Claim(Chain);
+  Claim(Chain);
+  EXPECT_EQ(controller.GetBoughtOfferIndex(Chain), 2);
+  EXPECT_EQ(Status(Chain, "Anna", 3), 1);
+  Claim(Chain);
+  EXPECT_EQ(Status(Chain, "Anna", 3), 2) << "the last step ends the window at once";
+  EXPECT_EQ(Position(), 0);
+}
+
+TEST_F(OffersTest, TheWelcomeClaimEndsItsWindow) {
+  Open("Anna_2");
+  bus.Publish(ShowOffersMessage{});
+  Claim(Welcome);
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 2);
+}
+
+TEST_F(OffersTest, TheFirstShowingOfARunRestoresTheWindowsStillOpenAndTheirTimers) {
+  StoreActive(Welcome, "Anna", 1, Now() + TimeSpan(1, 0, 0));
+  bus.Publish(FirstShowOfferMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer WelcomeOffer"}));
+  PassMinutes(61);
+  EXPECT_EQ(Lines(), (Shown{"Disable WelcomeOffer"}));
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 2);
+}
+
+struct EndedCase {
+  OfferContentType type;
+  int index;
+};
+
+class OffersRestoreEndedTest : public OffersTestWithParam<EndedCase> {};
+
+TEST_P(OffersRestoreEndedTest, AWindowThatEndedWhileTheGameWasClosedIsSettledAndNotShown) {
+  const auto [type, index] = GetParam();
+  StoreActive(type, "Anna", index, Now() - TimeSpan(0, 0, 1));
+  bus.Publish(FirstShowOfferMessage{});
+  EXPECT_EQ(Status(type, "Anna", index), 2);
+  EXPECT_EQ(Lines(), Shown{}) << "nothing queued for it";
+  PassMinutes(180);
+  EXPECT_EQ(Lines(), Shown{}) << "and no timer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Restore, OffersRestoreEndedTest,
+                         ::testing::Values(EndedCase{OfferContentType::WelcomeOffer, 1},
+                                           EndedCase{OfferContentType::ChainOffer, 3}));
+
+TEST_F(OffersTest, ARunWithoutAFirstShowingRestoresNothingButStillOpensNewWindows) {
+  StoreActive(Welcome, "Anna", 1, Now() + TimeSpan(1, 0, 0));
+  Open("Anna_2");
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer ChainOffer"}));
+  bus.Publish(OfferBackButtomMessage{});
+  EXPECT_EQ(Lines(), Shown{}) << "the earlier window is not queued";
+  PassMinutes(61);
+  EXPECT_EQ(Lines(), (Shown{"Disable ChainOffer"})) << "only the new window has a timer";
+}
+
+// The end is written in one fixed form; the forms devices' cultures wrote are read as well.
+struct EndTextCase {
+  std::string stored;
+  DateTime end;
+};
+
+class OffersEndTextTest : public OffersTestWithParam<EndTextCase> {};
+
+TEST_P(OffersEndTextTest, TheStoredEndIsReadInTheFixedFormAndInCultureForms) {
+  Save().stringValues[EndKey(Chain)] = GetParam().stored;
+  EXPECT_EQ(controller.GetEndDateTime(Chain), GetParam().end);
+  EXPECT_EQ(log.Contains("Error: Not found Date time"), GetParam().end == DateTime::MinValue());
+}
+
+INSTANTIATE_TEST_SUITE_P(EndText, OffersEndTextTest,
+                         ::testing::Values(EndTextCase{"2025-03-14 13:00:00", DateTime(2025, 3, 14, 13, 0, 0)},
+                                           EndTextCase{"14.03.2025 13:00:00", DateTime(2025, 3, 14, 13, 0, 0)},
+                                           EndTextCase{"3/14/2025 1:00:00 PM", DateTime(2025, 3, 14, 13, 0, 0)},
+                                           EndTextCase{"", DateTime::MinValue()},
+                                           EndTextCase{"soon", DateTime::MinValue()}));
+
+TEST_F(OffersTest, AWindowWithoutAnEndCountsAsEnded) {
+  Save().intValues[SlotKey(Welcome, "Anna", 1)] = 1;
+  EXPECT_FALSE(controller.IsOfferActive(Welcome));
+  EXPECT_TRUE(log.Contains("Error: Not found Date time"));
+}
+
+}  // namespace
