@@ -39,25 +39,13 @@ OffersController::OffersController(engine::Bus& bus, engine::FrameLoop& loop, Np
 }
 
 int OffersController::GetActiveOfferIndex(OfferContentType offerContentType) const {
-  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
-    for (const int index : VideoSlots(character.id)) {
-      if (_offersDataProvider.GetOfferStatus(offerContentType, character.id, index) == OfferStatusType::Active) {
-        return index;
-      }
-    }
-  }
-  return 0;
+  const std::optional<OfferSlot> slot = FindActiveSlot(offerContentType);
+  return slot ? slot->index : 0;
 }
 
 std::string OffersController::GetActiveOfferNpcId(OfferContentType offerContentType) const {
-  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
-    for (const int index : VideoSlots(character.id)) {
-      if (_offersDataProvider.GetOfferStatus(offerContentType, character.id, index) == OfferStatusType::Active) {
-        return character.id;
-      }
-    }
-  }
-  return {};
+  const std::optional<OfferSlot> slot = FindActiveSlot(offerContentType);
+  return slot ? slot->npcId : std::string();
 }
 
 engine::DateTime OffersController::GetEndDateTime(OfferContentType offerContentType) const {
@@ -74,6 +62,17 @@ int OffersController::GetBoughtOfferIndex(OfferContentType offerContentType) con
 
 bool OffersController::IsOfferActive(OfferContentType offerContentType) const {
   return !GetActiveOfferNpcId(offerContentType).empty() && !IsOfferEnded(offerContentType);
+}
+
+std::optional<OffersController::OfferSlot> OffersController::FindActiveSlot(OfferContentType type) const {
+  for (const NpcSettings& character : _npcController.GetNpcSettings()) {
+    for (const int index : VideoSlots(character.id)) {
+      if (_offersDataProvider.GetOfferStatus(type, character.id, index) == OfferStatusType::Active) {
+        return OfferSlot{character.id, index};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 std::vector<int> OffersController::VideoSlots(const std::string& characterId) const {
@@ -174,11 +173,17 @@ void OffersController::ShowFromQueue() {
 
 void OffersController::StartTimer(OfferContentType type, engine::DateTime end) {
   const double delay = static_cast<float>((end - DataTimeLoader::CurrentTime()).TotalSeconds());
-  offersTimers.push_back({type, _loop.After(std::max(0.0, delay), [this, type] {
-                            StopTimer(type);
-                            DisableQueuedOffer(type);
-                            DisableActiveOffer(type);
-                          })});
+  offersTimers.push_back({type, _loop.After(std::max(0.0, delay), [this, type] { OnTimerFired(type); })});
+}
+
+void OffersController::OnTimerFired(OfferContentType type) {
+  if (!FindActiveSlot(type)) {  // claimed to its end: nothing is left of the window
+    offersTimers.erase(std::ranges::find(offersTimers, type, &OfferTimer::offerType));
+    return;
+  }
+  StopTimer(type);
+  DisableQueuedOffer(type);
+  DisableActiveOffer(type);
 }
 
 void OffersController::StopTimer(OfferContentType type) {
@@ -208,17 +213,19 @@ bool OffersController::IsOfferEnded(OfferContentType type) const {
 }
 
 void OffersController::RecordClaim(OfferContentType type) {
+  const std::optional<OfferSlot> slot = FindActiveSlot(type);
+  if (!slot) {
+    engine::Log::Warning("A claim of " + TypeName(type) + " without an open window is not recorded");
+    return;
+  }
   if (type == OfferContentType::WelcomeOffer) {
-    _offersDataProvider.SetOfferStatus(type, _npcController.GetNpcSettings().front().id, GetActiveOfferIndex(type),
-                                       OfferStatusType::Showed);
+    _offersDataProvider.SetOfferStatus(type, slot->npcId, slot->index, OfferStatusType::Showed);
   } else if (type == OfferContentType::ChainOffer) {
-    const std::string npcId = GetActiveOfferNpcId(type);
-    const int index = GetActiveOfferIndex(type);
     const int position = GetBoughtOfferIndex(type) + 1;
     _boughtOfferIndex.Set(BoughtIndexKey(type), position);
     const auto& steps = _loadedDataProvider.GetShopData().step_offer.value().steps;
     if (position >= static_cast<int>(steps.size())) {
-      _offersDataProvider.SetOfferStatus(type, npcId, index, OfferStatusType::Showed);
+      _offersDataProvider.SetOfferStatus(type, slot->npcId, slot->index, OfferStatusType::Showed);
       _boughtOfferIndex.Set(BoughtIndexKey(type), 0);
     }
   }

@@ -11,6 +11,7 @@
 //
 // Queries for the offer views; IsOfferActive is what a view checks before it lets a claim through.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,18 @@ class OffersController {
     OfferContentType offerContentType = OfferContentType::None;
     engine::TimeSpan remainingTime{};
   };
+  // The window of one video: a character and the content index of the video.
+  struct OfferSlot {
+    std::string npcId;
+    int index = 0;
+  };
   struct OfferTimer {
     OfferContentType offerType = OfferContentType::None;
     engine::TimerHandle timer{};
   };
 
+  // The first Active slot of the type, characters in their order, each one's videos ascending.
+  std::optional<OfferSlot> FindActiveSlot(OfferContentType type) const;
   // Content indices of the character's videos, ascending.
   std::vector<int> VideoSlots(const std::string& characterId) const;
   bool IsContentOpen(const std::string& characterId, int index) const;
@@ -69,6 +77,7 @@ class OffersController {
   void ActivateChainOffers();
   void ShowFromQueue();
   void StartTimer(OfferContentType type, engine::DateTime end);
+  void OnTimerFired(OfferContentType type);
   void StopTimer(OfferContentType type);
   void DisableQueuedOffer(OfferContentType type);
   void DisableActiveOffer(OfferContentType type);

@@ -2,9 +2,11 @@
 // windows' timers and the claims recorded in the save.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/core/CoreMessages.h"
 #include "tests/game/offers/OffersFixture.h"
 
 namespace {
@@ -191,6 +193,45 @@ TEST_F(OffersTest, AWindowWithoutAnEndCountsAsEnded) {
   Save().intValues[SlotKey(Welcome, "Anna", 1)] = 1;
   EXPECT_FALSE(controller.IsOfferActive(Welcome));
   EXPECT_TRUE(log.Contains("Error: Not found Date time"));
+}
+
+// Without a window of the type there is no slot to write to: the save stays as it was (no key of
+// an empty character at index 0, no chain position, no end time) and no offer view is closed.
+class OffersWithoutWindowTest : public OffersTest {
+ protected:
+  void ExpectNothingWritten(const std::function<void()>& act) {
+    const UserStorage before = Save();
+    int storageRequests = 0;
+    const engine::Subscription counting =
+        bus.Subscribe<StorageRequest>([&](const StorageRequest&) { ++storageRequests; });
+    Lines();
+    act();
+    EXPECT_EQ(Save().intValues, before.intValues);
+    EXPECT_EQ(Save().stringValues, before.stringValues);
+    EXPECT_EQ(storageRequests, 0);
+    EXPECT_EQ(Lines(), Shown{});
+  }
+};
+
+TEST_F(OffersWithoutWindowTest, AClaimOfEitherTypeWritesNothing) {
+  ExpectNothingWritten([this] {
+    Claim(Welcome);
+    Claim(Chain);
+  });
+}
+
+TEST_F(OffersWithoutWindowTest, TheWelcomeTimerAfterItsClaimDoesNothing) {
+  Open("Anna_2");
+  bus.Publish(ShowOffersMessage{});
+  Claim(Welcome);
+  ExpectNothingWritten([this] { PassMinutes(121); });
+}
+
+TEST_F(OffersWithoutWindowTest, TheChainTimerAfterTheLastStepDoesNothing) {
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  ClaimEveryStep();
+  ExpectNothingWritten([this] { PassMinutes(61); });
 }
 
 }  // namespace
