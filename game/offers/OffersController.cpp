@@ -108,7 +108,7 @@ void OffersController::RestoreActiveOffers() {
           _offersDataProvider.SetOfferStatus(type, character.id, index, OfferStatusType::Showed);
         } else {
           offersQueueCollection.push_back(type);
-          StartTimer(type, GetEndDateTime(type));
+          StartTimer(type, {character.id, index}, GetEndDateTime(type));
         }
       }
     }
@@ -127,7 +127,7 @@ void OffersController::ActivateWelcomeOffer() {
   const engine::DateTime end =
       DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().conversion_offer.value().recovery_time);
   StoreEndDateTime(OfferContentType::WelcomeOffer, end.ToStoredText());
-  StartTimer(OfferContentType::WelcomeOffer, end);
+  StartTimer(OfferContentType::WelcomeOffer, {first, index}, end);
 }
 
 void OffersController::ActivateChainOffers() {
@@ -154,7 +154,7 @@ void OffersController::ActivateChainOffers() {
       const engine::DateTime end =
           DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().step_offer.value().recovery_time);
       StoreEndDateTime(OfferContentType::ChainOffer, end.ToStoredText());
-      StartTimer(OfferContentType::ChainOffer, end);
+      StartTimer(OfferContentType::ChainOffer, {character.id, index}, end);
     }
   }
 }
@@ -171,41 +171,30 @@ void OffersController::ShowFromQueue() {
   offersQueueCollection.erase(std::ranges::find(offersQueueCollection, kept->offerContentType));
 }
 
-void OffersController::StartTimer(OfferContentType type, engine::DateTime end) {
+void OffersController::StartTimer(OfferContentType type, const OfferSlot& slot, engine::DateTime end) {
   const double delay = static_cast<float>((end - DataTimeLoader::CurrentTime()).TotalSeconds());
-  offersTimers.push_back({type, _loop.After(std::max(0.0, delay), [this, type] { OnTimerFired(type); })});
+  offersTimers.push_back(
+      {type, slot, _loop.After(std::max(0.0, delay), [this, type, slot] { OnTimerFired(type, slot); })});
 }
 
-void OffersController::OnTimerFired(OfferContentType type) {
-  if (!FindActiveSlot(type)) {  // claimed to its end: nothing is left of the window
-    offersTimers.erase(std::ranges::find(offersTimers, type, &OfferTimer::offerType));
-    return;
+void OffersController::OnTimerFired(OfferContentType type, const OfferSlot& slot) {
+  std::erase_if(offersTimers, [&](const OfferTimer& timer) { return timer.offerType == type && timer.slot == slot; });
+  // A window claimed to its end is over already, and a later window of the type is not this one's.
+  if (_offersDataProvider.GetOfferStatus(type, slot.npcId, slot.index) != OfferStatusType::Active) return;
+  ExpireWindow(type, slot);
+}
+
+void OffersController::ExpireWindow(OfferContentType type, const OfferSlot& slot) {
+  if (const auto queued = std::ranges::find(offersQueueCollection, type); queued != offersQueueCollection.end()) {
+    offersQueueCollection.erase(queued);
   }
-  StopTimer(type);
-  DisableQueuedOffer(type);
-  DisableActiveOffer(type);
-}
-
-void OffersController::StopTimer(OfferContentType type) {
-  const auto found = std::ranges::find(offersTimers, type, &OfferTimer::offerType);
-  if (found != offersTimers.end()) {
-    found->timer.Cancel();
-    offersTimers.erase(found);
+  _offersDataProvider.SetOfferStatus(type, slot.npcId, slot.index, OfferStatusType::Showed);
+  // The end time and the chain position are shared by the type's windows: another one still open keeps them.
+  if (!FindActiveSlot(type)) {
+    StoreEndDateTime(type, "");
+    if (type == OfferContentType::ChainOffer) _boughtOfferIndex.Set(BoughtIndexKey(type), 0);
   }
-  StoreEndDateTime(type, "");
-}
-
-void OffersController::DisableQueuedOffer(OfferContentType type) {
-  const auto found = std::ranges::find(offersQueueCollection, type);
-  if (found == offersQueueCollection.end()) return;
-  offersQueueCollection.erase(found);
-  _offersDataProvider.SetOfferStatus(type, GetActiveOfferNpcId(type), GetActiveOfferIndex(type), OfferStatusType::Showed);
-}
-
-void OffersController::DisableActiveOffer(OfferContentType type) {
-  _offersDataProvider.SetOfferStatus(type, GetActiveOfferNpcId(type), GetActiveOfferIndex(type), OfferStatusType::Showed);
   _bus.Publish(DisableOfferRequest{type});
-  if (type == OfferContentType::ChainOffer) _boughtOfferIndex.Set(BoughtIndexKey(type), 0);
 }
 
 bool OffersController::IsOfferEnded(OfferContentType type) const {

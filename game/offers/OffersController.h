@@ -58,9 +58,12 @@ class OffersController {
   struct OfferSlot {
     std::string npcId;
     int index = 0;
+    friend bool operator==(const OfferSlot&, const OfferSlot&) = default;
   };
+  // The timer of one window: it acts on that window only.
   struct OfferTimer {
     OfferContentType offerType = OfferContentType::None;
+    OfferSlot slot{};
     engine::TimerHandle timer{};
   };
 
@@ -76,11 +79,10 @@ class OffersController {
   void ActivateWelcomeOffer();
   void ActivateChainOffers();
   void ShowFromQueue();
-  void StartTimer(OfferContentType type, engine::DateTime end);
-  void OnTimerFired(OfferContentType type);
-  void StopTimer(OfferContentType type);
-  void DisableQueuedOffer(OfferContentType type);
-  void DisableActiveOffer(OfferContentType type);
+  void StartTimer(OfferContentType type, const OfferSlot& slot, engine::DateTime end);
+  void OnTimerFired(OfferContentType type, const OfferSlot& slot);
+  // The window's time is up: it leaves the queue and the screen, and its slot is Showed.
+  void ExpireWindow(OfferContentType type, const OfferSlot& slot);
   bool IsOfferEnded(OfferContentType type) const;
   void RecordClaim(OfferContentType type);
   void StoreEndDateTime(OfferContentType type, const std::string& text);

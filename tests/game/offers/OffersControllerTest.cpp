@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/CoreMessages.h"
@@ -233,5 +234,74 @@ TEST_F(OffersWithoutWindowTest, TheChainTimerAfterTheLastStepDoesNothing) {
   ClaimEveryStep();
   ExpectNothingWritten([this] { PassMinutes(61); });
 }
+
+// Claiming a whole chain within its hour and then opening the next video: the first window's
+// timer still runs when the second window is open.
+TEST_F(OffersTest, AChainWindowsTimerLeavesALaterWindowAlone) {
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  PassMinutes(10);
+  ClaimEveryStep();
+  PassMinutes(10);
+  Open("Anna_5");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Status(Chain, "Anna", 4), 1);
+  Claim(Chain);
+  Lines();
+
+  PassMinutes(41);  // past the first window's end
+  EXPECT_EQ(Lines(), Shown{});
+  EXPECT_EQ(Status(Chain, "Anna", 4), 1);
+  EXPECT_EQ(EndText(Chain), "2025-03-14 13:20:00");
+  EXPECT_EQ(controller.GetBoughtOfferIndex(Chain), 1);
+
+  PassMinutes(20);  // past the second window's end
+  EXPECT_EQ(Lines(), (Shown{"Disable ChainOffer"}));
+  EXPECT_EQ(Status(Chain, "Anna", 4), 2);
+  EXPECT_EQ(EndText(Chain), "");
+  EXPECT_EQ(Position(), 0);
+}
+
+// Two characters' chain windows ten minutes apart: the shared end is the later one, and each
+// timer ends its own character's window, whichever character comes first in the cast.
+struct TwoWindowsCase {
+  std::string first;  // content whose window opens first
+  std::string second;
+};
+
+class OffersTwoWindowsTest : public OffersTestWithParam<TwoWindowsCase> {
+ protected:
+  static std::pair<std::string, int> SlotOf(const std::string& content) {
+    return content == "Anna_4" ? std::pair<std::string, int>{"Anna", 3} : std::pair<std::string, int>{"Bella", 1};
+  }
+};
+
+TEST_P(OffersTwoWindowsTest, EachTimerEndsItsOwnCharactersWindow) {
+  const auto [firstNpc, firstIndex] = SlotOf(GetParam().first);
+  const auto [secondNpc, secondIndex] = SlotOf(GetParam().second);
+  Open(GetParam().first);
+  bus.Publish(ShowOffersMessage{});
+  bus.Publish(OfferBackButtomMessage{});
+  PassMinutes(10);
+  Open(GetParam().second);
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(EndText(Chain), "2025-03-14 13:10:00");
+  Lines();
+
+  PassMinutes(51);
+  EXPECT_EQ(Lines(), (Shown{"Disable ChainOffer"}));
+  EXPECT_EQ(Status(Chain, firstNpc, firstIndex), 2);
+  EXPECT_EQ(Status(Chain, secondNpc, secondIndex), 1);
+  EXPECT_EQ(EndText(Chain), "2025-03-14 13:10:00") << "the later window keeps its end";
+  EXPECT_TRUE(controller.IsOfferActive(Chain));
+
+  PassMinutes(10);
+  EXPECT_EQ(Lines(), (Shown{"Disable ChainOffer"}));
+  EXPECT_EQ(Status(Chain, secondNpc, secondIndex), 2);
+  EXPECT_EQ(EndText(Chain), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoWindows, OffersTwoWindowsTest,
+                         ::testing::Values(TwoWindowsCase{"Anna_4", "Bella_2"}, TwoWindowsCase{"Bella_2", "Anna_4"}));
 
 }  // namespace
