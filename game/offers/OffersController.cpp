@@ -154,6 +154,7 @@ void OffersController::ActivateChainOffers() {
       const engine::DateTime end =
           DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().step_offer.value().recovery_time);
       StoreEndDateTime(OfferContentType::ChainOffer, end.ToStoredText());
+      _boughtOfferIndex.Set(BoughtIndexKey(OfferContentType::ChainOffer), 0);  // from its first step
       StartTimer(OfferContentType::ChainOffer, {character.id, index}, end);
     }
   }

@@ -304,4 +304,14 @@ TEST_P(OffersTwoWindowsTest, EachTimerEndsItsOwnCharactersWindow) {
 INSTANTIATE_TEST_SUITE_P(TwoWindows, OffersTwoWindowsTest,
                          ::testing::Values(TwoWindowsCase{"Anna_4", "Bella_2"}, TwoWindowsCase{"Bella_2", "Anna_4"}));
 
+TEST_F(OffersTest, ANewChainWindowStartsAtItsFirstStep) {
+  StoreActive(Chain, "Anna", 3, Now() - TimeSpan(0, 0, 1));  // ended while the game was closed
+  Save().intValues[PositionKey] = 2;                         // two of its steps claimed
+  Open("Anna_5");
+  bus.Publish(FirstShowOfferMessage{});
+  EXPECT_EQ(Status(Chain, "Anna", 3), 2);
+  EXPECT_EQ(Status(Chain, "Anna", 4), 1);
+  EXPECT_EQ(controller.GetBoughtOfferIndex(Chain), 0);
+}
+
 }  // namespace
