@@ -34,7 +34,7 @@ OffersController::OffersController(engine::Bus& bus, engine::FrameLoop& loop, Np
       _loadedDataProvider(loadedDataProvider) {
   _subscriptions += bus.Subscribe<FirstShowOfferMessage>([this](const FirstShowOfferMessage&) { OnFirstShowOffer(); });
   _subscriptions += bus.Subscribe<ShowOffersMessage>([this](const ShowOffersMessage&) { OnShowOffers(); });
-  _subscriptions += bus.Subscribe<OfferBackButtomMessage>([this](const OfferBackButtomMessage&) { ShowFromQueue(); });
+  _subscriptions += bus.Subscribe<OfferBackButtomMessage>([this](const OfferBackButtomMessage&) { OnOfferBack(); });
   _subscriptions += bus.Subscribe<BuyOfferMessage>([this](const BuyOfferMessage& m) { RecordClaim(m.offerContentType); });
 }
 
@@ -89,27 +89,40 @@ bool OffersController::IsContentOpen(const std::string& characterId, int index) 
 }
 
 void OffersController::OnFirstShowOffer() {
+  ExpireEndedWindows();
   RestoreActiveOffers();
-  OnShowOffers();
-}
-
-void OffersController::OnShowOffers() {
   ActivateWelcomeOffer();
   ActivateChainOffers();
   ShowFromQueue();
 }
 
+void OffersController::OnShowOffers() {
+  ExpireEndedWindows();
+  ActivateWelcomeOffer();
+  ActivateChainOffers();
+  ShowFromQueue();
+}
+
+void OffersController::OnOfferBack() {
+  ExpireEndedWindows();
+  ShowFromQueue();
+}
+
+void OffersController::ExpireEndedWindows() {
+  for (const OfferContentType type : kOfferTypes) {
+    if (!FindActiveSlot(type) || !IsOfferEnded(type)) continue;
+    while (const std::optional<OfferSlot> slot = FindActiveSlot(type)) ExpireWindow(type, *slot);
+  }
+}
+
+// After the ended windows are gone, every Active slot has a window still open.
 void OffersController::RestoreActiveOffers() {
   for (const NpcSettings& character : _npcController.GetNpcSettings()) {
     for (const OfferContentType type : kOfferTypes) {
       for (const int index : VideoSlots(character.id)) {
         if (_offersDataProvider.GetOfferStatus(type, character.id, index) != OfferStatusType::Active) continue;
-        if (IsOfferEnded(type)) {
-          _offersDataProvider.SetOfferStatus(type, character.id, index, OfferStatusType::Showed);
-        } else {
-          offersQueueCollection.push_back(type);
-          StartTimer(type, {character.id, index}, GetEndDateTime(type));
-        }
+        offersQueueCollection.push_back(type);
+        StartTimer(type, {character.id, index}, GetEndDateTime(type));
       }
     }
   }
@@ -161,6 +174,8 @@ void OffersController::ActivateChainOffers() {
 }
 
 void OffersController::ShowFromQueue() {
+  // A window claimed through its button on the main screen may still be queued.
+  std::erase_if(offersQueueCollection, [this](OfferContentType type) { return !IsOfferActive(type); });
   if (offersQueueCollection.empty()) return;
   std::optional<OfferFromQueueData> kept;
   for (const OfferContentType type : offersQueueCollection) {
@@ -179,13 +194,18 @@ void OffersController::StartTimer(OfferContentType type, const OfferSlot& slot, 
 }
 
 void OffersController::OnTimerFired(OfferContentType type, const OfferSlot& slot) {
-  std::erase_if(offersTimers, [&](const OfferTimer& timer) { return timer.offerType == type && timer.slot == slot; });
+  RemoveTimer(type, slot);
   // A window claimed to its end is over already, and a later window of the type is not this one's.
   if (_offersDataProvider.GetOfferStatus(type, slot.npcId, slot.index) != OfferStatusType::Active) return;
   ExpireWindow(type, slot);
 }
 
+void OffersController::RemoveTimer(OfferContentType type, const OfferSlot& slot) {
+  std::erase_if(offersTimers, [&](const OfferTimer& timer) { return timer.offerType == type && timer.slot == slot; });
+}
+
 void OffersController::ExpireWindow(OfferContentType type, const OfferSlot& slot) {
+  RemoveTimer(type, slot);
   if (const auto queued = std::ranges::find(offersQueueCollection, type); queued != offersQueueCollection.end()) {
     offersQueueCollection.erase(queued);
   }
@@ -204,7 +224,7 @@ bool OffersController::IsOfferEnded(OfferContentType type) const {
 
 void OffersController::RecordClaim(OfferContentType type) {
   const std::optional<OfferSlot> slot = FindActiveSlot(type);
-  if (!slot) {
+  if (!slot || IsOfferEnded(type)) {
     engine::Log::Warning("A claim of " + TypeName(type) + " without an open window is not recorded");
     return;
   }

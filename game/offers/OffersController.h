@@ -75,12 +75,17 @@ class OffersController {
 
   void OnFirstShowOffer();
   void OnShowOffers();
+  void OnOfferBack();
+  // Ends the windows whose end has passed on the server clock while their timers still wait
+  // (the game stood still in the background) or that have no timer in this run.
+  void ExpireEndedWindows();
   void RestoreActiveOffers();
   void ActivateWelcomeOffer();
   void ActivateChainOffers();
   void ShowFromQueue();
   void StartTimer(OfferContentType type, const OfferSlot& slot, engine::DateTime end);
   void OnTimerFired(OfferContentType type, const OfferSlot& slot);
+  void RemoveTimer(OfferContentType type, const OfferSlot& slot);
   // The window's time is up: it leaves the queue and the screen, and its slot is Showed.
   void ExpireWindow(OfferContentType type, const OfferSlot& slot);
   bool IsOfferEnded(OfferContentType type) const;

@@ -148,7 +148,8 @@ TEST_P(OffersRestoreEndedTest, AWindowThatEndedWhileTheGameWasClosedIsSettledAnd
   StoreActive(type, "Anna", index, Now() - TimeSpan(0, 0, 1));
   bus.Publish(FirstShowOfferMessage{});
   EXPECT_EQ(Status(type, "Anna", index), 2);
-  EXPECT_EQ(Lines(), Shown{}) << "nothing queued for it";
+  EXPECT_EQ(Lines(), (Shown{"Disable " + TypeName(type)})) << "nothing queued for it";
+  EXPECT_EQ(EndText(type), "");
   PassMinutes(180);
   EXPECT_EQ(Lines(), Shown{}) << "and no timer";
 }
@@ -312,6 +313,83 @@ TEST_F(OffersTest, ANewChainWindowStartsAtItsFirstStep) {
   EXPECT_EQ(Status(Chain, "Anna", 3), 2);
   EXPECT_EQ(Status(Chain, "Anna", 4), 1);
   EXPECT_EQ(controller.GetBoughtOfferIndex(Chain), 0);
+}
+
+// The game stood still in the background past a window's end: the server clock, fetched again,
+// is past it while the window's timer still waits out its real time.
+class OffersPastTheEndTest : public OffersTestWithParam<OfferContentType> {
+ protected:
+  // Opens the window of the type and moves the server clock past its end.
+  void OpenAndOutlive(OfferContentType type) {
+    Open(type == Welcome ? "Anna_2" : "Anna_4");
+    bus.Publish(ShowOffersMessage{});
+    bus.Publish(OfferBackButtomMessage{});
+    ServerTimeIs(controller.GetEndDateTime(type) + TimeSpan(0, 0, 1));
+    Lines();
+  }
+};
+
+TEST_P(OffersPastTheEndTest, AClaimAfterTheEndIsNotRecorded) {
+  const OfferContentType type = GetParam();
+  OpenAndOutlive(type);
+  const auto slot = type == Welcome ? std::pair<std::string, int>{"Anna", 1} : std::pair<std::string, int>{"Anna", 3};
+  EXPECT_FALSE(controller.IsOfferActive(type));
+  Claim(type);
+  EXPECT_EQ(Status(type, slot.first, slot.second), 1) << "not claimed";
+  EXPECT_EQ(controller.GetBoughtOfferIndex(Chain), 0);
+}
+
+TEST_P(OffersPastTheEndTest, TheNextPassEndsTheWindowInsteadOfShowingIt) {
+  const OfferContentType type = GetParam();
+  OpenAndOutlive(type);
+  bus.Publish(OfferBackButtomMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Disable " + TypeName(type)}));
+  EXPECT_FALSE(controller.IsOfferActive(type));
+  EXPECT_EQ(EndText(type), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(PastTheEnd, OffersPastTheEndTest,
+                         ::testing::Values(OfferContentType::WelcomeOffer, OfferContentType::ChainOffer));
+
+TEST_F(OffersTest, AQueuedOfferWhoseWindowEndedUnnoticedIsNotShown) {
+  loaded.loadedShopDatas = OffersCatalogue(120, 30);
+  Open("Anna_2");
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});  // the chain first, the welcome offer queued
+  ServerTimeIs(Now() + TimeSpan(2, 0, 1));
+  Lines();
+  bus.Publish(OfferBackButtomMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Disable WelcomeOffer", "Disable ChainOffer"}));
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 2);
+}
+
+TEST_F(OffersTest, AVideoOpenedAfterAnUnnoticedEndGetsAWindowOfItsOwn) {
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  ServerTimeIs(Now() + TimeSpan(1, 0, 1));
+  Open("Anna_5");
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Status(Chain, "Anna", 3), 2);
+  EXPECT_EQ(Status(Chain, "Anna", 4), 1) << "not passed over for the window that had ended";
+  EXPECT_TRUE(controller.IsOfferActive(Chain));
+}
+
+TEST_F(OffersTest, AWindowOfAnEarlierRunThatEndedIsSettledWithoutAFirstShowing) {
+  StoreActive(Chain, "Anna", 3, Now() - TimeSpan(0, 0, 1));
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Status(Chain, "Anna", 3), 2);
+  EXPECT_EQ(Lines(), (Shown{"Disable ChainOffer"}));
+}
+
+TEST_F(OffersTest, AnOfferClaimedFromItsButtonIsNotShownFromTheQueueAfterwards) {
+  loaded.loadedShopDatas = OffersCatalogue(120, 30);
+  Open("Anna_2");
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});  // the chain first, the welcome offer queued
+  Claim(Welcome);                    // through its button on the main screen
+  Lines();
+  bus.Publish(OfferBackButtomMessage{});
+  EXPECT_EQ(Lines(), Shown{});
 }
 
 }  // namespace
