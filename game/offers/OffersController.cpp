@@ -130,20 +130,34 @@ void OffersController::RestoreActiveOffers() {
 
 void OffersController::ActivateWelcomeOffer() {
   const std::string& first = _npcController.GetNpcSettings().front().id;
-  const int index = VideoSlots(first).at(0);
+  const std::vector<int> videos = VideoSlots(first);
+  if (videos.empty()) {
+    ReportMissing("No welcome offer: the first character has no video");
+    return;
+  }
+  const std::optional<WelcomeOfferData>& offer = _loadedDataProvider.GetShopData().conversion_offer;
+  if (!offer) {
+    ReportMissing("No welcome offer: the catalogue has no conversion_offer");
+    return;
+  }
+  const int index = videos.front();
   if (_offersDataProvider.GetOfferStatus(OfferContentType::WelcomeOffer, first, index) != OfferStatusType::NotShown ||
       !IsContentOpen(first, index)) {
     return;
   }
   _offersDataProvider.SetOfferStatus(OfferContentType::WelcomeOffer, first, index, OfferStatusType::Active);
   offersQueueCollection.push_back(OfferContentType::WelcomeOffer);
-  const engine::DateTime end =
-      DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().conversion_offer.value().recovery_time);
+  const engine::DateTime end = DataTimeLoader::CurrentTime().AddMinutes(offer->recovery_time);
   StoreEndDateTime(OfferContentType::WelcomeOffer, end.ToStoredText());
   StartTimer(OfferContentType::WelcomeOffer, {first, index}, end);
 }
 
 void OffersController::ActivateChainOffers() {
+  const std::optional<ChainOfferData>& offer = _loadedDataProvider.GetShopData().step_offer;
+  if (!offer) {
+    ReportMissing("No chain offers: the catalogue has no step_offer");
+    return;
+  }
   const std::string& first = _npcController.GetNpcSettings().front().id;
   for (const NpcSettings& character : _npcController.GetNpcSettings()) {
     std::vector<int> slots = VideoSlots(character.id);
@@ -164,8 +178,7 @@ void OffersController::ActivateChainOffers() {
       }
       _offersDataProvider.SetOfferStatus(OfferContentType::ChainOffer, character.id, index, OfferStatusType::Active);
       offersQueueCollection.push_back(OfferContentType::ChainOffer);
-      const engine::DateTime end =
-          DataTimeLoader::CurrentTime().AddMinutes(_loadedDataProvider.GetShopData().step_offer.value().recovery_time);
+      const engine::DateTime end = DataTimeLoader::CurrentTime().AddMinutes(offer->recovery_time);
       StoreEndDateTime(OfferContentType::ChainOffer, end.ToStoredText());
       _boughtOfferIndex.Set(BoughtIndexKey(OfferContentType::ChainOffer), 0);  // from its first step
       StartTimer(OfferContentType::ChainOffer, {character.id, index}, end);
@@ -233,8 +246,8 @@ void OffersController::RecordClaim(OfferContentType type) {
   } else if (type == OfferContentType::ChainOffer) {
     const int position = GetBoughtOfferIndex(type) + 1;
     _boughtOfferIndex.Set(BoughtIndexKey(type), position);
-    const auto& steps = _loadedDataProvider.GetShopData().step_offer.value().steps;
-    if (position >= static_cast<int>(steps.size())) {
+    const std::optional<ChainOfferData>& offer = _loadedDataProvider.GetShopData().step_offer;
+    if (position >= (offer ? static_cast<int>(offer->steps.size()) : 0)) {
       _offersDataProvider.SetOfferStatus(type, slot->npcId, slot->index, OfferStatusType::Showed);
       _boughtOfferIndex.Set(BoughtIndexKey(type), 0);
     }
@@ -243,4 +256,8 @@ void OffersController::RecordClaim(OfferContentType type) {
 
 void OffersController::StoreEndDateTime(OfferContentType type, const std::string& text) {
   _offerEndDateTime.Set(EndKey(type), text);
+}
+
+void OffersController::ReportMissing(const std::string& text) {
+  if (_reportedMissing.insert(text).second) engine::Log::Warning(text);
 }

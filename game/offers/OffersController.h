@@ -12,6 +12,7 @@
 // Queries for the offer views; IsOfferActive is what a view checks before it lets a claim through.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ class OffersController {
   bool IsOfferEnded(OfferContentType type) const;
   void RecordClaim(OfferContentType type);
   void StoreEndDateTime(OfferContentType type, const std::string& text);
+  // Logs, once a run, what the content or the catalogue lacks for an offer to open.
+  void ReportMissing(const std::string& text);
 
   engine::Bus& _bus;
   engine::FrameLoop& _loop;
@@ -102,4 +105,5 @@ class OffersController {
   NpcController& _npcController;
   OffersDataProvider& _offersDataProvider;
   LoadedDataProvider& _loadedDataProvider;
+  std::set<std::string> _reportedMissing;
 };

@@ -392,4 +392,49 @@ TEST_F(OffersTest, AnOfferClaimedFromItsButtonIsNotShownFromTheQueueAfterwards) 
   EXPECT_EQ(Lines(), Shown{});
 }
 
+// What the rules need and the content or the catalogue lacks: that offer never opens, once logged.
+struct MissingCase {
+  bool firstHasVideo;
+  bool welcomeOffer;  // the catalogue's conversion_offer
+  bool chainOffer;    // the catalogue's step_offer
+  Shown shown;
+  std::vector<std::string> logged;
+};
+
+class OffersMissingTest : public OffersTestWithParam<MissingCase> {};
+
+TEST_P(OffersMissingTest, AnOfferWithoutItsVideoOrItsRecordNeverOpens) {
+  const MissingCase& c = GetParam();
+  if (!c.firstHasVideo) {
+    for (NpcContent& item : loaded.loadedNPCContentDatas.at(0).loadedContent) item.Type = ContentType::Photo;
+  }
+  if (!c.welcomeOffer) loaded.loadedShopDatas.conversion_offer.reset();
+  if (!c.chainOffer) loaded.loadedShopDatas.step_offer.reset();
+  Open("Anna_2");
+  Open("Anna_4");
+  bus.Publish(ShowOffersMessage{});
+  bus.Publish(ShowOffersMessage{});
+  std::vector<std::string> offers;
+  for (const std::string& line : Lines()) {
+    if (line.starts_with("Offer ")) offers.push_back(line);
+  }
+  EXPECT_EQ(offers, c.shown);
+  std::vector<std::string> warnings;
+  for (const std::string& line : log.Texts()) {
+    if (line.starts_with("No ")) warnings.push_back(line);
+  }
+  EXPECT_EQ(warnings, c.logged);
+}
+
+constexpr const char* kNoVideo = "No welcome offer: the first character has no video";
+constexpr const char* kNoWelcome = "No welcome offer: the catalogue has no conversion_offer";
+constexpr const char* kNoChain = "No chain offers: the catalogue has no step_offer";
+
+INSTANTIATE_TEST_SUITE_P(
+    Missing, OffersMissingTest,
+    ::testing::Values(MissingCase{false, true, true, {}, {kNoVideo}},
+                      MissingCase{true, false, true, {"Offer ChainOffer"}, {kNoWelcome}},
+                      MissingCase{true, true, false, {"Offer WelcomeOffer"}, {kNoChain}},
+                      MissingCase{true, false, false, {}, {kNoWelcome, kNoChain}}));
+
 }  // namespace
