@@ -11,6 +11,8 @@
 #include "game/offers/OfferStatusType.h"
 #include "game/offers/OffersDataProvider.h"
 #include "game/screens/ScreenMessages.h"
+#include "game/tutorial/TutorialMessages.h"
+#include "game/tutorial/TutorialSettings.h"
 
 namespace {
 
@@ -24,18 +26,23 @@ std::string BoughtIndexKey(OfferContentType type) { return TypeName(type) + "_bo
 }  // namespace
 
 OffersController::OffersController(engine::Bus& bus, engine::FrameLoop& loop, NpcController& npcController,
-                                   OffersDataProvider& offersDataProvider, LoadedDataProvider& loadedDataProvider)
+                                   OffersDataProvider& offersDataProvider, LoadedDataProvider& loadedDataProvider,
+                                   const TutorialSettings& tutorialSettings)
     : _bus(bus),
       _loop(loop),
       _boughtOfferIndex(bus, ""),
       _offerEndDateTime(bus, ""),
       _npcController(npcController),
       _offersDataProvider(offersDataProvider),
-      _loadedDataProvider(loadedDataProvider) {
+      _loadedDataProvider(loadedDataProvider),
+      _tutorialSettings(tutorialSettings) {
   _subscriptions += bus.Subscribe<FirstShowOfferMessage>([this](const FirstShowOfferMessage&) { OnFirstShowOffer(); });
   _subscriptions += bus.Subscribe<ShowOffersMessage>([this](const ShowOffersMessage&) { OnShowOffers(); });
   _subscriptions += bus.Subscribe<OfferBackButtomMessage>([this](const OfferBackButtomMessage&) { OnOfferBack(); });
   _subscriptions += bus.Subscribe<BuyOfferMessage>([this](const BuyOfferMessage& m) { RecordClaim(m.offerContentType); });
+  _subscriptions +=
+      bus.Subscribe<TutorialStartMessage>([this](const TutorialStartMessage& m) { OnTutorialStart(m.tutorialType); });
+  _subscriptions += bus.Subscribe<TutorialEndMessage>([this](const TutorialEndMessage&) { OnTutorialEnd(); });
 }
 
 int OffersController::GetActiveOfferIndex(OfferContentType offerContentType) const {
@@ -190,6 +197,10 @@ void OffersController::ShowFromQueue() {
   // A window claimed through its button on the main screen may still be queued.
   std::erase_if(offersQueueCollection, [this](OfferContentType type) { return !IsOfferActive(type); });
   if (offersQueueCollection.empty()) return;
+  if (_tutorialStepShown) {
+    _showHeld = true;
+    return;
+  }
   std::optional<OfferFromQueueData> kept;
   for (const OfferContentType type : offersQueueCollection) {
     const OfferFromQueueData entry{type, GetEndDateTime(type) - DataTimeLoader::CurrentTime()};
@@ -198,6 +209,22 @@ void OffersController::ShowFromQueue() {
   _bus.Publish(ChangeScreenMessage{ScreenId::Offers, true});
   _bus.Publish(OfferContentRequest{kept->offerContentType});
   offersQueueCollection.erase(std::ranges::find(offersQueueCollection, kept->offerContentType));
+}
+
+// The overlay shows only the steps that have a record.
+void OffersController::OnTutorialStart(TutorialType tutorialType) {
+  if (_tutorialSettings.GetTutorialData(tutorialType)) _tutorialStepShown = true;
+}
+
+// A frame later, after the reactions to the end and a next step it may start at once.
+void OffersController::OnTutorialEnd() {
+  _tutorialStepShown = false;
+  if (!_showHeld) return;
+  _heldShow = _loop.After(0, [this] {
+    if (_tutorialStepShown) return;
+    _showHeld = false;
+    ShowFromQueue();
+  });
 }
 
 void OffersController::StartTimer(OfferContentType type, const OfferSlot& slot, engine::DateTime end) {

@@ -9,6 +9,8 @@
 // "ChainOffer_time_left", written in the stored deadline form) and one chain position
 // ("ChainOffer_bought_index"); slot statuses live in OffersDataProvider.
 //
+// No offer opens over a tutorial step on screen: it waits for the step to end.
+//
 // Queries for the offer views; IsOfferActive is what a view checks before it lets a claim through.
 
 #include <optional>
@@ -23,15 +25,18 @@
 #include "engine/time/TimerHandle.h"
 #include "game/core/TypedStorage.h"
 #include "game/offers/OfferContentType.h"
+#include "game/tutorial/TutorialType.h"
 
 class LoadedDataProvider;
 class NpcController;
 class OffersDataProvider;
+struct TutorialSettings;
 
 class OffersController {
  public:
   OffersController(engine::Bus& bus, engine::FrameLoop& loop, NpcController& npcController,
-                   OffersDataProvider& offersDataProvider, LoadedDataProvider& loadedDataProvider);
+                   OffersDataProvider& offersDataProvider, LoadedDataProvider& loadedDataProvider,
+                   const TutorialSettings& tutorialSettings);
   OffersController(const OffersController&) = delete;
   OffersController& operator=(const OffersController&) = delete;
 
@@ -84,6 +89,8 @@ class OffersController {
   void ActivateWelcomeOffer();
   void ActivateChainOffers();
   void ShowFromQueue();
+  void OnTutorialStart(TutorialType tutorialType);
+  void OnTutorialEnd();
   void StartTimer(OfferContentType type, const OfferSlot& slot, engine::DateTime end);
   void OnTimerFired(OfferContentType type, const OfferSlot& slot);
   void RemoveTimer(OfferContentType type, const OfferSlot& slot);
@@ -105,5 +112,9 @@ class OffersController {
   NpcController& _npcController;
   OffersDataProvider& _offersDataProvider;
   LoadedDataProvider& _loadedDataProvider;
+  const TutorialSettings& _tutorialSettings;
   std::set<std::string> _reportedMissing;
+  bool _tutorialStepShown = false;
+  bool _showHeld = false;  // an offer is waiting for the tutorial step to end
+  engine::TimerHandle _heldShow;
 };

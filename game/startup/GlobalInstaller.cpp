@@ -14,6 +14,7 @@
 #include "game/screens/AudioDataProvider.h"
 #include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
+#include "game/tutorial/TutorialSettings.h"
 #include "game/wheel/EventTimerRecoveryController.h"
 #include "game/wheel/RouletteDataProvider.h"
 #include "game/wheel/RouletteRewardProvider.h"

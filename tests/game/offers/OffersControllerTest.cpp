@@ -437,4 +437,30 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{true, true, false, {"Offer WelcomeOffer"}, {kNoChain}},
                       MissingCase{true, false, false, {}, {kNoWelcome, kNoChain}}));
 
+TEST_F(OffersTest, AnOfferWaitsForTheTutorialStepOnScreenToEnd) {
+  Open("Anna_2");
+  bus.Publish(TutorialStartMessage{TutorialType::GalleryContentButton});
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), Shown{});
+  EXPECT_EQ(Status(Welcome, "Anna", 1), 1) << "its window runs meanwhile";
+
+  // The step's end starts the next one at once.
+  bus.Publish(TutorialEndMessage{TutorialType::GalleryContentButton});
+  bus.Publish(TutorialStartMessage{TutorialType::GalleryBackButton});
+  loop.Advance(0.1);
+  EXPECT_EQ(Lines(), Shown{});
+
+  bus.Publish(TutorialEndMessage{TutorialType::GalleryBackButton});
+  EXPECT_EQ(Lines(), Shown{}) << "the reactions to the end come first";
+  loop.Advance(0.1);
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer WelcomeOffer"}));
+}
+
+TEST_F(OffersTest, AStepTheOverlayDoesNotShowHoldsNoOffer) {
+  Open("Anna_2");
+  bus.Publish(TutorialStartMessage{TutorialType::DialogueScreen});  // no record of it
+  bus.Publish(ShowOffersMessage{});
+  EXPECT_EQ(Lines(), (Shown{"Screen Offers on", "Offer WelcomeOffer"}));
+}
+
 }  // namespace

@@ -31,6 +31,8 @@
 #include "game/offers/OffersController.h"
 #include "game/offers/OffersDataProvider.h"
 #include "game/screens/ScreenMessages.h"
+#include "game/tutorial/TutorialMessages.h"
+#include "game/tutorial/TutorialSettings.h"
 #include "tests/game/link/LinkTest.h"
 #include "tests/game/support/CharacterRecords.h"
 
@@ -135,6 +137,12 @@ class OffersTest : public LinkTest {
     Save().stringValues[EndKey(type)] = end.ToStoredText();
   }
 
+  static TutorialData Step(TutorialType type) {
+    TutorialData step;
+    step.tutorialType = type;
+    return step;
+  }
+
   void Claim(OfferContentType type) { bus.Publish(BuyOfferMessage{type}); }
   void ClaimEveryStep() {
     for (std::size_t step = 0; step < loaded.loadedShopDatas.step_offer->steps.size(); ++step) Claim(Chain);
@@ -149,7 +157,9 @@ class OffersTest : public LinkTest {
   UserData userData{bus, ResourcesSettings{}};
   NpcController npcController{bus, cast, userData, loaded};
   OffersDataProvider offersDataProvider{bus};
-  OffersController controller{bus, loop, npcController, offersDataProvider, loaded};
+  // Two authored steps, the gallery's two; the others have no record, so the overlay never shows them.
+  TutorialSettings tutorialSettings{{Step(TutorialType::GalleryContentButton), Step(TutorialType::GalleryBackButton)}};
+  OffersController controller{bus, loop, npcController, offersDataProvider, loaded, tutorialSettings};
 
  private:
   template <class T, class Describe>
