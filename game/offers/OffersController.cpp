@@ -39,7 +39,8 @@ OffersController::OffersController(engine::Bus& bus, engine::FrameLoop& loop, Np
   _subscriptions += bus.Subscribe<FirstShowOfferMessage>([this](const FirstShowOfferMessage&) { OnFirstShowOffer(); });
   _subscriptions += bus.Subscribe<ShowOffersMessage>([this](const ShowOffersMessage&) { OnShowOffers(); });
   _subscriptions += bus.Subscribe<OfferBackButtomMessage>([this](const OfferBackButtomMessage&) { OnOfferBack(); });
-  _subscriptions += bus.Subscribe<BuyOfferMessage>([this](const BuyOfferMessage& m) { RecordClaim(m.offerContentType); });
+  _subscriptions +=
+      bus.Subscribe<BuyOfferMessage>([this](const BuyOfferMessage& m) { RecordClaim(m.offerContentType); });
   _subscriptions +=
       bus.Subscribe<TutorialStartMessage>([this](const TutorialStartMessage& m) { OnTutorialStart(m.tutorialType); });
   _subscriptions += bus.Subscribe<TutorialEndMessage>([this](const TutorialEndMessage&) { OnTutorialEnd(); });
@@ -56,9 +57,8 @@ std::string OffersController::GetActiveOfferNpcId(OfferContentType offerContentT
 }
 
 engine::DateTime OffersController::GetEndDateTime(OfferContentType offerContentType) const {
-  if (const std::optional<engine::DateTime> end = engine::DateTime::ParseStored(_offerEndDateTime.Get(EndKey(offerContentType)))) {
-    return *end;
-  }
+  const std::string stored = _offerEndDateTime.Get(EndKey(offerContentType));
+  if (const std::optional<engine::DateTime> end = engine::DateTime::ParseStored(stored)) return *end;
   engine::Log::Error("Not found Date time");
   return engine::DateTime::MinValue();
 }
@@ -68,7 +68,7 @@ int OffersController::GetBoughtOfferIndex(OfferContentType offerContentType) con
 }
 
 bool OffersController::IsOfferActive(OfferContentType offerContentType) const {
-  return !GetActiveOfferNpcId(offerContentType).empty() && !IsOfferEnded(offerContentType);
+  return FindActiveSlot(offerContentType) && !IsOfferEnded(offerContentType);
 }
 
 std::optional<OffersController::OfferSlot> OffersController::FindActiveSlot(OfferContentType type) const {
@@ -143,8 +143,8 @@ void OffersController::ActivateWelcomeOffer() {
     return;
   }
   const std::optional<WelcomeOfferData>& offer = _loadedDataProvider.GetShopData().conversion_offer;
-  if (!offer) {
-    ReportMissing("No welcome offer: the catalogue has no conversion_offer");
+  if (!offer || offer->recovery_time <= 0) {
+    ReportMissing("No welcome offer: the catalogue has no conversion_offer with a window");
     return;
   }
   const int index = videos.front();
@@ -161,8 +161,8 @@ void OffersController::ActivateWelcomeOffer() {
 
 void OffersController::ActivateChainOffers() {
   const std::optional<ChainOfferData>& offer = _loadedDataProvider.GetShopData().step_offer;
-  if (!offer) {
-    ReportMissing("No chain offers: the catalogue has no step_offer");
+  if (!offer || offer->recovery_time <= 0) {
+    ReportMissing("No chain offers: the catalogue has no step_offer with a window");
     return;
   }
   const std::string& first = _npcController.GetNpcSettings().front().id;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -393,10 +394,11 @@ TEST_F(OffersTest, AnOfferClaimedFromItsButtonIsNotShownFromTheQueueAfterwards) 
 }
 
 // What the rules need and the content or the catalogue lacks: that offer never opens, once logged.
+// An offer record is there when its window length is given.
 struct MissingCase {
   bool firstHasVideo;
-  bool welcomeOffer;  // the catalogue's conversion_offer
-  bool chainOffer;    // the catalogue's step_offer
+  std::optional<int> welcomeMinutes;  // the catalogue's conversion_offer
+  std::optional<int> chainMinutes;    // the catalogue's step_offer
   Shown shown;
   std::vector<std::string> logged;
 };
@@ -408,8 +410,16 @@ TEST_P(OffersMissingTest, AnOfferWithoutItsVideoOrItsRecordNeverOpens) {
   if (!c.firstHasVideo) {
     for (NpcContent& item : loaded.loadedNPCContentDatas.at(0).loadedContent) item.Type = ContentType::Photo;
   }
-  if (!c.welcomeOffer) loaded.loadedShopDatas.conversion_offer.reset();
-  if (!c.chainOffer) loaded.loadedShopDatas.step_offer.reset();
+  if (c.welcomeMinutes) {
+    loaded.loadedShopDatas.conversion_offer->recovery_time = *c.welcomeMinutes;
+  } else {
+    loaded.loadedShopDatas.conversion_offer.reset();
+  }
+  if (c.chainMinutes) {
+    loaded.loadedShopDatas.step_offer->recovery_time = *c.chainMinutes;
+  } else {
+    loaded.loadedShopDatas.step_offer.reset();
+  }
   Open("Anna_2");
   Open("Anna_4");
   bus.Publish(ShowOffersMessage{});
@@ -427,15 +437,16 @@ TEST_P(OffersMissingTest, AnOfferWithoutItsVideoOrItsRecordNeverOpens) {
 }
 
 constexpr const char* kNoVideo = "No welcome offer: the first character has no video";
-constexpr const char* kNoWelcome = "No welcome offer: the catalogue has no conversion_offer";
-constexpr const char* kNoChain = "No chain offers: the catalogue has no step_offer";
+constexpr const char* kNoWelcome = "No welcome offer: the catalogue has no conversion_offer with a window";
+constexpr const char* kNoChain = "No chain offers: the catalogue has no step_offer with a window";
 
 INSTANTIATE_TEST_SUITE_P(
     Missing, OffersMissingTest,
-    ::testing::Values(MissingCase{false, true, true, {}, {kNoVideo}},
-                      MissingCase{true, false, true, {"Offer ChainOffer"}, {kNoWelcome}},
-                      MissingCase{true, true, false, {"Offer WelcomeOffer"}, {kNoChain}},
-                      MissingCase{true, false, false, {}, {kNoWelcome, kNoChain}}));
+    ::testing::Values(MissingCase{false, 120, 60, {}, {kNoVideo}},
+                      MissingCase{true, std::nullopt, 60, {"Offer ChainOffer"}, {kNoWelcome}},
+                      MissingCase{true, 120, std::nullopt, {"Offer WelcomeOffer"}, {kNoChain}},
+                      MissingCase{true, std::nullopt, std::nullopt, {}, {kNoWelcome, kNoChain}},
+                      MissingCase{true, 0, -2147483647 - 1, {}, {kNoWelcome, kNoChain}}));
 
 TEST_F(OffersTest, AnOfferWaitsForTheTutorialStepOnScreenToEnd) {
   Open("Anna_2");
