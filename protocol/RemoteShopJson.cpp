@@ -45,6 +45,13 @@ class Node {
     return value == nullptr ? fallback : ReadEnum<E>(*value, field);
   }
 
+  // A reward's "amount": what a claim adds to the wallet, so never below 0.
+  int Amount() const {
+    const int amount = Required<int>("amount");
+    if (amount < 0) Fail("amount", "below 0");
+    return amount;
+  }
+
   // Each element of an array field, read by `read`; missing or null is an empty list.
   template <class Read>
   auto List(std::string_view field, Read read, bool required = false) const {
@@ -112,11 +119,11 @@ class Node {
 };
 
 ShopItemReward ReadShopItemReward(const Node& node) {
-  return {node.RequiredEnum<ResourceType>("type"), node.Required<int>("amount")};
+  return {node.RequiredEnum<ResourceType>("type"), node.Amount()};
 }
 
 OfferRewardData ReadOfferReward(const Node& node) {
-  return {node.RequiredEnum<ResourceType>("type"), node.Required<int>("amount")};
+  return {node.RequiredEnum<ResourceType>("type"), node.Amount()};
 }
 
 ShopItem ReadShopItem(const Node& node) {

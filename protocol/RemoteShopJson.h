@@ -6,7 +6,8 @@
 // ignored. "items" and every reward's "type" and "amount", every item's "id" and "offer_type",
 // the offers' "id" and "recovery_time" are required; the rest may be missing or null and take
 // their defaults (no rewards, Default badge, no offer). Anything present with the wrong kind, an
-// integer outside 32 bits or an unknown member is an error.
+// integer outside 32 bits, an unknown member or a reward amount below 0 (a claim would take from
+// the wallet) is an error.
 
 #include <string_view>
 

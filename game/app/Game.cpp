@@ -7,6 +7,7 @@
 #include "game/app/BootLog.h"
 #include "game/app/ScreenTemplates.h"
 #include "game/bank/RemoteShopLoader.h"
+#include "game/bank/RewardClaimController.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/screens/AudioController.h"
 #include "game/screens/LocalizationProvider.h"
@@ -91,6 +92,7 @@ void Game::CreateFirstScene() {
   _registry.Bind(_registry.Create<KestroAndroidSDKInitializer>());
   _registry.Bind(_registry.Create<UserStorageLoader>());
   _registry.Bind(_registry.Create<RemoteShopLoader>());
+  _registry.Bind(_registry.Create<RewardClaimController>());  // grants every claim of the run
   // The checker probes from the start, long before the other screens are made.
   ScreenTemplates& screens = _registry.Add<ScreenTemplates>();
   screens.Make<InternetConnectionPopup>(_registry);

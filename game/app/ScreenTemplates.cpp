@@ -1,5 +1,6 @@
 #include "game/app/ScreenTemplates.h"
 
+#include "game/bank/BankScreen.h"
 #include "game/characters/UpgradesScreen.h"
 #include "game/characters/WardrobeMenu.h"
 #include "game/characters/view/CharacterSpeakingPopup.h"
@@ -27,6 +28,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<SettingsScreen>(),
       Of<LanguagesScreen>(),
       Of<NotEnoughEnergyPopup>(),  // over the wheel that opens it
+      Of<BankScreen>(),            // over every screen that opens it
       Of<TutorialScreen>(),  // over every screen a step points at
       Of<FaderScreen>(),
   };

@@ -4,6 +4,7 @@
 
 #include "game/bank/BankMessages.h"
 #include "game/screens/ButtonScalable.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
 
 namespace {
@@ -77,7 +78,10 @@ ProfileUIElement::ProfileUIElement(std::string name, engine::Bus& bus, engine::F
 
 void ProfileUIElement::Start() {
   const auto openBank = [this](engine::Button* button, ResourceType type) {
-    _subscriptions += button->onClick.Add([this, type] { _bus.Publish(ShowBankOffersMessage{type, BankSourceId}); });
+    _subscriptions += button->onClick.Add([this, type] {
+      _bus.Publish(ShowBankOffersMessage{type, BankSourceId});
+      _bus.Publish(ChangeScreenMessage{ScreenId::Bank, true});
+    });
   };
   for (engine::Button* button : dollarsButton) openBank(button, ResourceType::Money);
   for (engine::Button* button : crystalsButton) openBank(button, ResourceType::Crystals);

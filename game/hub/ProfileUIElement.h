@@ -22,7 +22,8 @@ class ProfileUIElement : public engine::Node {
 
   ProfileUIElement(std::string name, engine::Bus& bus, engine::FrameLoop& loop);
 
-  // Every button of a counter publishes ShowBankOffersMessage for its currency from now on.
+  // From now on every button of a counter fills the bank for its currency (ShowBankOffersMessage)
+  // and opens it.
   void Start();
 
   TextSprite& dollars;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/data/TextFile.h"
+#include "game/bank/BankSettingsReader.h"
 #include "game/characters/NpcSettingsReader.h"
 #include "game/core/SettingsObject.h"
 #include "game/tutorial/TutorialSettingsReader.h"
@@ -110,6 +111,7 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
       gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)),
       rouletteSettings(RouletteSettingsReader::Read(contentDir / "Settings" / "RouletteSettings.json")),
+      bankSettings(BankSettingsReader::Read(contentDir / "Settings" / "BankSettings.json")),
       animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
       localizationFiles(
@@ -122,8 +124,8 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(characters));
   registry.Bind(std::move(localization));
   registry.Bind(std::move(rouletteSettings));
-  // Between rouletteSettings and animationSettings, as their subsystems arrive:
-  // dailyRewardSettings, bankSettings.
+  // dailyRewardSettings goes here, between rouletteSettings and bankSettings, with its subsystem.
+  registry.Bind(std::move(bankSettings));
   registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));

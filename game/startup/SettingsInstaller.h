@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/di/Registry.h"
+#include "game/bank/BankSettings.h"
 #include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
 #include "game/core/ResourcesSettings.h"
@@ -27,14 +28,15 @@ class SettingsInstaller {
   void InstallBindings(engine::Registry& registry);
 
  private:
-  // The authored records, in declaration order. Still to come with their subsystems, between
-  // rouletteSettings and animationSettings: dailyRewardSettings, bankSettings.
+  // The authored records, in declaration order. Still to come with its subsystem, between
+  // rouletteSettings and bankSettings: dailyRewardSettings.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
   LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
   RouletteSettings rouletteSettings;
+  BankSettings bankSettings;
   AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;
   std::vector<LocalizationFile> localizationFiles;

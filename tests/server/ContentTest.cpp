@@ -87,6 +87,8 @@ TEST_F(ContentTest, ABrokenFileStopsStartUpNamingTheFileAndField) {
       {catalogue, without("/items/0/rewards"), "'items[0].rewards'"},
       {catalogue, with("/items/0/rewards/0/type", "Gold"), "'items[0].rewards[0].type'"},
       {catalogue, with("/items/6/rewards/1/amount", 1.5), "'items[6].rewards[1].amount'"},
+      {catalogue, with("/items/6/rewards/1/amount", -1000), "'items[6].rewards[1].amount'"},
+      {catalogue, with("/step_offer/steps/3/rewards/0/amount", -1), "'step_offer.steps[3].rewards[0].amount'"},
       {catalogue, without("/conversion_offer"), "'conversion_offer'"},
       {catalogue, with("/conversion_offer/recovery_time", "60"), "'conversion_offer.recovery_time'"},
       {catalogue, without("/conversion_offer/rewards"), "'conversion_offer.rewards'"},

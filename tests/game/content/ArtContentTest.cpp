@@ -70,6 +70,10 @@ struct Canvas {
 constexpr Canvas kCanvases[] = {
     {"Art/Icons/", "0 0 128 128"},
     {"Art/Wardrobe/", "0 0 128 128"},
+    {"Art/Bank/Packs/", "0 0 256 256"},
+    {"Art/Bank/Badges/", "0 0 220 64"},
+    {"Art/Bank/SmallOfferFrame.svg", "0 0 290 460"},
+    {"Art/Bank/BigOfferFrame.svg", "0 0 800 460"},
     {"Art/Backgrounds/", "0 0 1080 1920"},
     {"Art/Logo.svg", "0 0 800 400"},
     {"Art/Wheel/Prize/", "0 0 512 512"},

@@ -251,7 +251,8 @@ TEST_F(MainScreenTest, EveryViewOfACounterOpensTheBankForItsCurrency) {
   Tap("profileUIElements/dollarsButton/dollarsPlusButton");
   Tap("profileUIElements/crystalsButton");
   Tap("profileUIElements/crystalsButton/crystalsPlusButton");
-  EXPECT_THAT(hub.Take(), ElementsAre("Bank Money 1", "Bank Money 1", "Bank Crystals 1", "Bank Crystals 1"));
+  EXPECT_THAT(hub.Take(), ElementsAre("Bank Money 1", "Screen Bank on", "Bank Money 1", "Screen Bank on",
+                                      "Bank Crystals 1", "Screen Bank on", "Bank Crystals 1", "Screen Bank on"));
 }
 
 TEST_F(MainScreenTest, TheProgressBarsCountTheGiftsBoughtAndTheClothesOwned) {

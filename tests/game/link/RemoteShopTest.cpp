@@ -64,6 +64,15 @@ TEST(RemoteShopJsonTest, OffersMayBeAbsent) {
   EXPECT_FALSE(shop.step_offer);
 }
 
+// A pack may give nothing of a resource; it may never take any away.
+TEST(RemoteShopJsonTest, AnAmountOfZeroIsRead) {
+  const RemoteShopResponseData shop = ParseRemoteShopResponse(
+      R"({"items": [{"id": "a", "offer_type": 0, "rewards": [{"type": 1, "amount": 0}]}],
+          "conversion_offer": {"id": "w", "recovery_time": 60, "rewards": [{"type": 3, "amount": 0}]}})");
+  EXPECT_EQ(shop.items[0].rewards[0].amount, 0);
+  EXPECT_EQ(shop.conversion_offer->rewards[0].amount, 0);
+}
+
 struct BrokenCatalogue {
   const char* name;
   const char* text;
@@ -104,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCatalogue{"AmountBeyond32Bits",
                         R"({"items": [{"id": "a", "offer_type": 0, "rewards": [{"type": 1, "amount": 3000000000}]}]})",
                         "field 'items[0].rewards[0].amount': value 3000000000 out of range"},
+        BrokenCatalogue{"NegativeItemAmount",
+                        R"({"items": [{"id": "a", "offer_type": 0, "rewards": [{"type": 1, "amount": -5}]}]})",
+                        "field 'items[0].rewards[0].amount': below 0"},
+        BrokenCatalogue{"NegativeWelcomeAmount",
+                        R"({"items": [], "conversion_offer": {"id": "w", "recovery_time": 60,
+                                                              "rewards": [{"type": 3, "amount": -1}]}})",
+                        "field 'conversion_offer.rewards[0].amount': below 0"},
+        BrokenCatalogue{"NegativeStepAmount",
+                        R"({"items": [], "step_offer": {"recovery_time": 1, "steps": [
+                              {"id": "s", "rewards": [{"type": 1, "amount": 10}, {"type": 2, "amount": -2147483648}]}]}})",
+                        "field 'step_offer.steps[0].rewards[1].amount': below 0"},
         BrokenCatalogue{"MissingAmount", R"({"items": [{"id": "a", "offer_type": 0, "rewards": [{"type": 1}]}]})",
                         "field 'items[0].rewards[0].amount': missing"},
         BrokenCatalogue{"MissingItemId", R"({"items": [{"offer_type": 0}]})", "field 'items[0].id': missing"},

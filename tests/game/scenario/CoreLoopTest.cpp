@@ -124,6 +124,7 @@ TEST_F(CoreLoopTest, AGiftTheWalletCannotPayOpensTheBankAndExactMoneyPaysIt) {
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.back().screenId, ScreenId::Bank);
   EXPECT_TRUE(opened.back().enabled);
+  Tap(Canvas(), "Bank//backButton");  // back to the gift under the bank
 
   wallet.SetDollars(second.price);
   const int node = game().Get<DialogueDataProvider>().GetCurrentNode();

@@ -8,6 +8,7 @@
 #include "engine/bus/Bus.h"
 #include "engine/di/Registry.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "game/bank/BankSettings.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
 #include "protocol/ResourceType.h"
@@ -60,6 +61,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<std::vector<NpcSettings>>(),
       NameOf<LocalizationSO>(),
       NameOf<RouletteSettings>(),
+      NameOf<BankSettings>(),
       NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
       NameOf<DialogueContentViewTemplate>(),

@@ -32,6 +32,10 @@ TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
     "rouletteEnergyPurchaseDatas": [{"rewardCount": 12, "costCount": 3}],
     "userStorageURL": "/save", "privacyPolicyURL": "/p", "termsOfServiceURL": "/t"
   })");
+  dir.Write("Settings/BankSettings.json", R"({"smallOfferDatas": [
+    {"type": "Crystals", "icon": "Art/Gems.svg"}, {"type": "Energy", "icon": "Art/Bolts.svg"},
+    {"type": "Money", "icon": "Art/Coins.svg"}
+  ]})");
 
   engine::Registry registry;
   SettingsInstaller(dir.Path()).InstallBindings(registry);
@@ -67,6 +71,12 @@ TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
   EXPECT_EQ(settings.userStorageURL, "/save");
   EXPECT_EQ(settings.privacyPolicyURL, "/p");
   EXPECT_EQ(settings.termsOfServiceURL, "/t");
+
+  const auto& bank = registry.Resolve<BankSettings>();
+  ASSERT_EQ(bank.smallOfferDatas.size(), 3u);
+  EXPECT_EQ(bank.GetSmallOfferIcon(ResourceType::Money).path, "Art/Coins.svg");
+  EXPECT_EQ(bank.GetSmallOfferIcon(ResourceType::Energy).path, "Art/Bolts.svg");
+  EXPECT_TRUE(bank.GetSmallOfferIcon(ResourceType::Jackpot).IsEmpty());
 }
 
 struct BrokenSettings {
@@ -143,6 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSettings{"WheelChancesShortOfAHundred", "RouletteSettings.json",
                        R"([{"op": "replace", "path": "/rouletteRateSettings/datas/0/spawnRate", "value": 1}])", "",
                        {"RouletteSettings.json", "rouletteRateSettings", "'datas'"}},
+        BrokenSettings{"BankWithoutCrystals", "BankSettings.json",
+                       R"([{"op": "replace", "path": "/smallOfferDatas", "value": [{"type": "Money", "icon": "Art/M.svg"}]}])",
+                       "", {"BankSettings.json", "'smallOfferDatas'", "no entry for Crystals"}},
+        BrokenSettings{"BankResourceTwice", "BankSettings.json",
+                       R"([{"op": "add", "path": "/smallOfferDatas/-", "value": {"type": "Money", "icon": "Art/M.svg"}}])",
+                       "", {"BankSettings.json", "'smallOfferDatas[2]'", "a second entry for Money"}},
+        BrokenSettings{"BankPackWithoutPicture", "BankSettings.json",
+                       R"([{"op": "replace", "path": "/smallOfferDatas/1/icon", "value": ""}])", "",
+                       {"BankSettings.json", "smallOfferDatas[1]", "'icon'", "must name a picture"}},
         BrokenSettings{"HourRecoveryTime", "GameSettings.json",
                        R"([{"op": "replace", "path": "/energyRecoveryTime", "value": 3600}])", "",
                        {"GameSettings.json", "'energyRecoveryTime'", "under an hour"}}),
