@@ -30,6 +30,6 @@ void OfferCountdown::Update() {
 
 std::optional<std::string> OfferCountdown::RemainingText(engine::DateTime end, engine::DateTime now) {
   const engine::TimeSpan left = end - now;
-  if (left.Ticks() / engine::TimeSpan::TicksPerMillisecond <= 0) return std::nullopt;
+  if (left <= engine::TimeSpan()) return std::nullopt;
   return left.ToCountdownText();
 }

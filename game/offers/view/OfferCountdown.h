@@ -1,7 +1,8 @@
 #pragma once
 // The countdown of an offer's window on the server clock: the time left as "hh:mm:ss" in whole
 // hours (a day reads 24:00:00), shown at once and again every second. Once the window has ended
-// (no millisecond left) the text is hidden and `onEnded` runs, if given.
+// (no time left, as OffersController::IsOfferActive counts it) the text is hidden and `onEnded`
+// runs, if given.
 //
 //   OfferCountdown countdown(loop, countdownText, [&](const std::string& left) { ... });
 //   countdown.Start(offersController.GetEndDateTime(OfferContentType::WelcomeOffer));

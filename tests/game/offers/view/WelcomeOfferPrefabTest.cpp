@@ -48,6 +48,8 @@ struct CountdownCase {
   std::string text;
 };
 
+void PrintTo(const CountdownCase& c, std::ostream* out) { *out << c.text; }
+
 class WelcomeCountdownTest : public WelcomeOfferPrefabTest, public ::testing::WithParamInterface<CountdownCase> {};
 
 TEST_P(WelcomeCountdownTest, CountsTheWholeHoursLeft) {
