@@ -114,7 +114,11 @@ void Painter::Draw(const PopClip&) {
 
 // One-pixel spans for the rows of the rounded bands and a rect between them: they never overlap,
 // so a translucent panel blends evenly, and the software renderer fills spans far faster than triangles.
-void Painter::FillRounded(const SDL_FRect& rect, int radius) {
+// The edges go to whole pixels first: spans off the grid round apart and leave a seam between them.
+void Painter::FillRounded(const SDL_FRect& area, int radius) {
+  const float left = std::round(area.x), top = std::round(area.y);
+  const SDL_FRect rect{left, top, std::round(area.x + area.w) - left, std::round(area.y + area.h) - top};
+  radius = std::min({radius, static_cast<int>(rect.w / 2), static_cast<int>(rect.h / 2)});
   std::vector<SDL_FRect> spans;
   spans.reserve(2 * radius + 1);
   for (int row = 0; row < radius; ++row) {

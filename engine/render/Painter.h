@@ -26,7 +26,7 @@ class Painter {
   void Draw(const PushClip& command);
   void Draw(const PopClip& command);
 
-  void FillRounded(const SDL_FRect& rect, int radius);
+  void FillRounded(const SDL_FRect& area, int radius);
   void ApplyClip();
 
   SDL_Renderer* _renderer;

@@ -12,6 +12,7 @@
 #include "game/screens/FaderScreen.h"
 #include "game/screens/LanguagesScreen.h"
 #include "game/hub/MainScreenAndroid.h"
+#include "game/offers/view/OffersScreen.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/wheel/WheelScreen.h"
@@ -30,6 +31,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<SettingsScreen>(),
       Of<LanguagesScreen>(),
       Of<NotEnoughEnergyPopup>(),  // over the wheel that opens it
+      Of<OffersScreen>(),          // over the room and the hub, where the offers open
       Of<BankScreen>(),            // over every screen that opens it
       Of<TutorialScreen>(),  // over every screen a step points at
       Of<FaderScreen>(),

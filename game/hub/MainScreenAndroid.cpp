@@ -166,6 +166,7 @@ MainScreenAndroid::MainScreenAndroid(engine::Node& parent, engine::Bus& bus, eng
       wardrobeSliderText(AddProgressText(wardrobeSlider, "wardrobeSliderText")),
       galleryIndicator(galleryButton, bus),
       upgradesIndicator(upgradeButton, bus),
+      offersScrollView(offersContent, bus, loop),
       _openAchievements(achievementButton, bus, {ScreenId::Achievement, true}),
       _openDailyBonus(dailyButton, bus, {ScreenId::DailyBonus, true}),
       _openChat(chatButton, bus, {ScreenId::Chat, true}),
@@ -228,6 +229,11 @@ void MainScreenAndroid::Construct(UserData& userData, NpcController& npcControll
   _subscriptions += rouletteButton.onClick.Add([this] { OnRouletteClick(); });
   _subscriptions += upgradeButton.onClick.Add([this] { OnUpgradeClick(); });
   _subscriptions += wardrobeButton.onClick.Add([this] { OnWardrobeClick(); });
+}
+
+void MainScreenAndroid::ConstructViews(OffersDataProvider& offersDataProvider, OffersController& offersController,
+                                       NpcController& npcController) {
+  offersScrollView.Construct(offersDataProvider, offersController, npcController);
 }
 
 void MainScreenAndroid::OnShow() {
@@ -321,6 +327,7 @@ void MainScreenAndroid::SetSecondaryControlsActive(bool active) {
   settingsButton.active = active;
   chatButton.active = active;
   offersContent.active = active;
+  offersScrollView.SetEnabled(active);
 }
 
 void MainScreenAndroid::ClearFlags() {

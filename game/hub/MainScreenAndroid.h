@@ -9,7 +9,8 @@
 //     upgradeButton, wardrobeButton    {background, icon, label, upgradeSlider/wardrobeSlider,
 //                                       upgradeSliderText/wardrobeSliderText}
 //     achievementButton, dailyButton, chatButton, settingsButton           {icon, label}
-//     offersContent, profileUIElements, selectButtonBackground
+//     offersContent/OffersScrollView    the offer buttons (game/offers/view/OffersScrollView.h)
+//     profileUIElements, selectButtonBackground
 //     galleryButton/indicator, upgradeButton/indicator                       the badges
 //
 // The main controls (counters, wardrobe, gifts, achievements, daily, settings, chat, offers) show
@@ -36,12 +37,16 @@
 #include "game/hub/MainScreen.h"
 #include "game/screens/TransformRegistrator.h"
 #include "game/hub/UpgradesIndicator.h"
+#include "game/offers/view/OffersScrollView.h"
 
 class MainScreenAndroid : public MainScreen {
  public:
   MainScreenAndroid(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop);
 
   void Construct(UserData& userData, NpcController& npcController);
+  // The offer buttons' services; a hub made without them shows no offer buttons.
+  void ConstructViews(OffersDataProvider& offersDataProvider, OffersController& offersController,
+                      NpcController& npcController);
 
  private:
   engine::Image& _navigationBar;  // the strip the tabs sit on
@@ -73,6 +78,7 @@ class MainScreenAndroid : public MainScreen {
 
   GalleryIndicator galleryIndicator;
   UpgradesIndicator upgradesIndicator;
+  OffersScrollView offersScrollView;
 
  protected:
   void OnShow() override;

@@ -9,9 +9,12 @@
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/energy/EnergyRecoveryProvider.h"
+#include "game/offers/OffersController.h"
+#include "game/offers/OffersDataProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/core/LoadedDataProvider.h"
 #include "game/tutorial/TutorialProvider.h"
+#include "game/tutorial/TutorialSettings.h"
 #include "game/wheel/EventTimerRecoveryController.h"
 #include "game/wheel/RouletteDataProvider.h"
 #include "game/wheel/RouletteRewardProvider.h"
@@ -33,7 +36,9 @@ void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Add<TutorialProvider>();
   registry.Add<LoadedDataProvider>();
   registry.Add<ResourceDataProvider>();
+  registry.Add<OffersDataProvider>();
   registry.Add<DialogueDataProvider>();
   registry.Add<EventTimerRecoveryController>();
   registry.Add<NpcController>();
+  registry.Add<OffersController>();
 }

@@ -172,6 +172,20 @@ TEST_F(RendererTest, DrawsEachCommandWhereItBelongs) {
   }
 }
 
+// A panel shrunk to fit the screen lands off the pixel grid: its rounded bands and its middle must
+// still meet, with no row of the background showing through.
+TEST_F(RendererTest, ARoundedRectOffThePixelGridHasNoSeams) {
+  for (const float y : {100.3f, 100.5f, 100.6f, 100.9f}) {
+    for (const float height : {86.7f, 87.2f, 90.5f}) {
+      SCOPED_TRACE(std::to_string(y) + " + " + std::to_string(height));
+      renderer.Render(Frame({DrawRect{{100.4f, y, 200, height}, kGreen, 30}}));
+      for (int row = static_cast<int>(y) + 2; row < static_cast<int>(y + height) - 1; ++row) {
+        ASSERT_TRUE(Near(renderer.PixelAt(200, row), kGreen)) << "row " << row;
+      }
+    }
+  }
+}
+
 TEST_F(RendererTest, TextInksOnlyItsRectWithItsAlignment) {
   struct Case {
     std::string name;

@@ -18,6 +18,8 @@
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/energy/EnergyRecoveryProvider.h"
+#include "game/offers/OffersController.h"
+#include "game/offers/OffersDataProvider.h"
 #include "game/screens/AudioDataProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
@@ -72,9 +74,11 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<TutorialProvider>(),
       NameOf<LoadedDataProvider>(),
       NameOf<ResourceDataProvider>(),
+      NameOf<OffersDataProvider>(),
       NameOf<DialogueDataProvider>(),
       NameOf<EventTimerRecoveryController>(),
       NameOf<NpcController>(),
+      NameOf<OffersController>(),
   };
   EXPECT_EQ(registry.Names(), expected);
 }

@@ -1,0 +1,123 @@
+#include "game/offers/view/ExplodeOfferRewardAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/log/Log.h"
+
+namespace {
+
+bool Bursts(ResourceType type) {
+  return type == ResourceType::Money || type == ResourceType::Energy || type == ResourceType::Crystals;
+}
+
+}  // namespace
+
+const ExplodeOfferRewardAnimation::StartPoints& ExplodeOfferRewardAnimation::PickStartPoints(
+    const std::array<StartPoints, 4>& lists, std::size_t count) {
+  return lists[std::clamp<std::size_t>(count, 1, lists.size()) - 1];
+}
+
+ExplodeOfferRewardAnimation::ExplodeOfferRewardAnimation(engine::Node& container, engine::Node& target,
+                                                         engine::FrameLoop& loop)
+    : container(container), target(target), _loop(loop) {
+  resourcePrefab.sizeDelta = {96, 96};
+  resourcePrefab.raycastTarget = false;
+}
+
+void ExplodeOfferRewardAnimation::PlayAnimation(const std::vector<OfferRewardData>& rewards,
+                                                std::function<void()> action) {
+  std::erase_if(sequencesList, [](const engine::TweenHandle& burst) { return !burst.Active(); });
+  for (std::size_t i = 0; i < rewards.size(); ++i) {
+    const OfferRewardData& reward = rewards[i];
+    const int count = std::min(numberOfResources, reward.amount);
+    if (!Bursts(reward.type) || count <= 0) continue;
+    PlayBurst(_gameSettings->GetResourceSprite(reward.type), count, StartOf(i));
+  }
+  if (sequencesList.empty()) {
+    if (action) action();
+    return;
+  }
+  _time += _loop.Start(WaitForBursts(std::move(action)));
+}
+
+bool ExplodeOfferRewardAnimation::IsPlaying() const {
+  return std::ranges::any_of(sequencesList, [](const engine::TweenHandle& burst) { return burst.Active(); });
+}
+
+void ExplodeOfferRewardAnimation::PlayBurst(const engine::Sprite& sprite, int count, engine::Vec2 start) {
+  const engine::Vec2 end = LocalCentre(target);
+  engine::Sequence scatter;
+  engine::Sequence flight;
+  for (int i = 0; i < count; ++i) {
+    engine::Image& copy = TakeResource();
+    copy.sprite = sprite;
+    copy.anchoredPosition = start;
+    copy.active = true;
+    const engine::Vec2 exploded = start + RandomOffset();
+    const auto move = [&copy](engine::Vec2 position) { copy.anchoredPosition = position; };
+    auto out = engine::MoveTween(start, exploded, explosionMoveDuration, move).SetEase(engine::Ease::OutQuad);
+    auto in = engine::MoveTween(exploded, end, moveDuration, move).SetEase(engine::Ease::InOutQuart);
+    in.OnComplete([this, &copy] {
+      copy.active = false;
+      inactiveResources.push_back(&copy);
+    });
+    if (i == 0) {
+      scatter.Append(std::move(out));
+      flight.Append(std::move(in));
+    } else {
+      scatter.Join(std::move(out));
+      flight.Join(std::move(in));
+    }
+  }
+  engine::Sequence burst;
+  burst.Append(std::move(scatter)).AppendInterval(ExplodedWait).Append(std::move(flight)).AppendInterval(LandedWait);
+  sequencesList.push_back(_loop.Play(std::move(burst)));
+}
+
+engine::Routine ExplodeOfferRewardAnimation::WaitForBursts(std::function<void()> action) {
+  co_await engine::WaitUntil([this] { return !IsPlaying(); });
+  engine::Log::Info(FinishedLog);
+  if (action) action();
+}
+
+engine::Image& ExplodeOfferRewardAnimation::TakeResource() {
+  if (!inactiveResources.empty()) {
+    engine::Image& reused = *inactiveResources.front();
+    inactiveResources.pop_front();
+    return reused;
+  }
+  auto& copy = container.AddChild<engine::Image>(resourcePrefab.name);
+  copy.anchorMin = copy.anchorMax = {0, 0};  // positions from the container's top-left corner
+  copy.sizeDelta = resourcePrefab.sizeDelta;
+  copy.raycastTarget = resourcePrefab.raycastTarget;
+  copy.active = false;
+  return copy;
+}
+
+engine::Vec2 ExplodeOfferRewardAnimation::StartOf(std::size_t index) const {
+  if (startPoints.empty()) return container.Size() * 0.5f;
+  return LocalCentre(*startPoints[std::min(index, startPoints.size() - 1)]);
+}
+
+engine::Vec2 ExplodeOfferRewardAnimation::LocalCentre(const engine::Node& node) const {
+  const engine::Rect area = container.WorldRect();
+  const engine::Rect rect = node.WorldRect();
+  const float scale = container.WorldScale();
+  return {(rect.x + rect.w / 2 - area.x) / scale, (rect.y + rect.h / 2 - area.y) / scale};
+}
+
+// A random point on the sphere of radius maxDistance, seen from the front: the burst spreads in
+// depth too, so some copies land close to where they started.
+engine::Vec2 ExplodeOfferRewardAnimation::RandomOffset() {
+  std::normal_distribution<float> axis;
+  float x = 0, y = 0, z = 0, length = 0;
+  while (length < 1e-6f) {
+    x = axis(_random);
+    y = axis(_random);
+    z = axis(_random);
+    length = std::sqrt(x * x + y * y + z * z);
+  }
+  return engine::Vec2{x, y} * (maxDistance / length);
+}
