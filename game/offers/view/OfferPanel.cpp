@@ -14,6 +14,8 @@ namespace {
 constexpr engine::Vec2 kRibbonSize{780, 214};
 constexpr float kRibbonTop = -92;    // over the panel's top edge
 constexpr float kTitleBottom = 62;   // clear of the ribbon's tails
+constexpr float kTitleInset = 70;    // within the band, off its folded ends
+constexpr float kTitleFont = 52;
 constexpr float kCountdownHeight = 70;
 constexpr float kCountdownFont = 46;
 constexpr float kMargin = 40;
@@ -40,8 +42,8 @@ engine::Text& AddTitle(engine::Node& panel) {
   auto& ribbon = panel.AddChild<engine::Image>("ribbon", engine::Sprite{"Art/Offers/Ribbon.svg"});
   PlaceRow(ribbon, kRibbonTop, kRibbonSize);
   ribbon.raycastTarget = false;
-  auto& title = style::AddLabel(ribbon, "title", style::TitleFont);
-  title.Stretch({0, 0}, {0, -kTitleBottom});
+  auto& title = style::AddLabel(ribbon, "title", kTitleFont);
+  title.Stretch({kTitleInset, 0}, {-kTitleInset, -kTitleBottom});
   title.bold = true;
   return title;
 }

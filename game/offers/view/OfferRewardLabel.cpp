@@ -11,14 +11,15 @@ namespace {
 constexpr float kInset = 24;
 constexpr float kStepWidth = 170;
 constexpr float kRewardsLeft = kInset + kStepWidth;
-constexpr float kRewardsWidth = 390;
-constexpr engine::Vec2 kClaimSize{230, 116};
+constexpr float kRewardsWidth = 380;
+constexpr engine::Vec2 kClaimSize{244, 116};
 constexpr float kClaimCentre = OfferRewardLabel::Size.x - kInset - kClaimSize.x / 2;  // from the left edge
 constexpr float kLockSize = 112;
 constexpr float kDoneSize = 160;
 constexpr float kArrowSize = 56;
 constexpr float kArrowBelow = 22;  // the arrow's centre under the card, in the gap to the next one
 constexpr float kStepFont = 40;
+constexpr float kClaimFont = 42;
 
 // The rewards' strip: left of the claim button, centred on the card's height.
 void PlaceRewardsArea(engine::Node& node) {
@@ -68,7 +69,7 @@ ButtonScalable& AddClaimButton(engine::Node& root, engine::Bus& bus, engine::Fra
 }
 
 engine::Text& AddClaimLabel(ButtonScalable& button) {
-  auto& label = style::AddLabel(button, "label", style::ButtonFont);
+  auto& label = style::AddLabel(button, "label", kClaimFont);
   label.bold = true;
   return label;
 }

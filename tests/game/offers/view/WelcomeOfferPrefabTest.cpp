@@ -104,4 +104,26 @@ TEST_F(WelcomeOfferPrefabTest, TheWindowsEndClosesTheView) {
   EXPECT_FALSE(screen->IsShown());
 }
 
+TEST_F(WelcomeOfferPrefabTest, AViewClosedByThePlayerStaysOutOfItsWindowsEnd) {
+  OpenWelcome(At(60));
+  TapIn("backButton");
+  EXPECT_THAT(Lines(), ElementsAre("Screen Offers off"));
+  loop.Advance(61);
+  EXPECT_THAT(Lines(), ElementsAre("Disable WelcomeOffer")) << "closed once, so nothing asks for the next offer again";
+}
+
+TEST_F(WelcomeOfferPrefabTest, TheLandscapeScreenHoldsTheWholePanel) {
+  canvas.Place({0, 0}, {0, 0}, engine::kLandscapeCanvas);
+  OpenWelcome(At(3600));
+  const engine::Rect screenRect = canvas.WorldRect();
+  for (const char* part : {"ribbon", "panel"}) {
+    SCOPED_TRACE(part);
+    const engine::Rect rect = Find(part)->WorldRect();
+    EXPECT_GE(rect.y, screenRect.y);
+    EXPECT_LE(rect.y + rect.h, screenRect.y + screenRect.h);
+  }
+  TapIn("claimButton");
+  EXPECT_THAT(claims, ElementsAre("Welcome welcome"));
+}
+
 }  // namespace
