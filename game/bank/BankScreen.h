@@ -34,6 +34,7 @@
 #include "game/screens/ButtonScalable.h"
 #include "game/screens/LocalizedText.h"
 #include "game/screens/ResourceCounters.h"
+#include "game/screens/ScreenMessages.h"
 
 class BankScreen : public BaseScreen {
  public:

@@ -5,13 +5,12 @@
 
 #include "engine/log/Log.h"
 #include "game/analytics/AnalyticEventMessage.h"
-#include "game/bank/BankMessages.h"
 #include "game/characters/ButtonStatus.h"
 #include "game/core/CoreMessages.h"
+#include "game/core/LoadedDataProvider.h"
 #include "game/core/UserData.h"
 #include "game/screens/LocalizationExtension.h"
 #include "game/screens/ScreenMessages.h"
-#include "game/core/LoadedDataProvider.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "game/achievements/AchievementMessages.h"
-#include "game/bank/BankMessages.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/MenuLayout.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 #include "game/tutorial/TutorialMessages.h"

@@ -5,10 +5,10 @@
 
 #include "game/achievements/AchievementMessages.h"
 #include "game/analytics/AnalyticEventMessage.h"
-#include "game/bank/BankMessages.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/MenuLayout.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
 
 namespace {

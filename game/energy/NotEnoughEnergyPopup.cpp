@@ -7,9 +7,9 @@
 
 #include "engine/data/Format.h"
 #include "game/analytics/AnalyticEventMessage.h"
-#include "game/bank/BankMessages.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/MenuLayout.h"
+#include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/bank/BankMessages.h"
 #include "game/screens/ButtonScalable.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "protocol/EnumNames.h"
+#include "protocol/ResourceType.h"
 #include "game/screens/ScreenId.h"
 #include "game/screens/SoundType.h"
 
@@ -24,6 +25,12 @@ struct BackToMainScreenMessage {};
 
 // Returns the main screen to the character view with all its controls.
 struct EnableMainUIMessage {};
+
+// Fills the bank with the packs of one currency; its publishers open the bank right after.
+struct ShowBankOffersMessage {
+  ResourceType resourceType = ResourceType::Default;
+  int bank_source_id = 0;  // where the bank was opened from, for analytics
+};
 
 // Asks the offers to show the next one due; screens publish it when they hand the player back
 // to the hub, the hub's offers button on each click.

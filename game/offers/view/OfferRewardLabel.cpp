@@ -154,6 +154,9 @@ void OfferRewardLabel::SmoothlyMoveToTarget(std::function<void()> action) {
 }
 
 engine::Routine OfferRewardLabel::MoveToTarget(std::function<void()> action) {
+  // Moving starts on the next frame, so the action (which may remove this label) never runs
+  // while SmoothlyMoveToTarget is still keeping the move.
+  co_await engine::NextFrame();
   for (;;) {
     const engine::Vec2 offset = targetPosition - root.anchoredPosition;
     const float distanceSquared = offset.x * offset.x + offset.y * offset.y;

@@ -11,8 +11,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "game/analytics/AnalyticEventMessage.h"
-#include "game/bank/BankMessages.h"
 #include "game/core/CoreMessages.h"
+#include "game/screens/ScreenMessages.h"
 #include "tests/game/energy/EnergyFixture.h"
 #include "tests/game/screens/Tap.h"
 

@@ -161,7 +161,9 @@ TEST_F(ChainOfferPrefabTest, AnEndedWindowTakesNoClaimAndTheViewCloses) {
   ServerTimeIs(At(30 * 60 + 1));  // past the end, before the window's timer has come round
   TapIn(Label(0) + "/claimButton");
   EXPECT_THAT(claims, IsEmpty());
-  EXPECT_THAT(Lines(), ElementsAre("Screen Offers off", "Screen Offers on", "Offer WelcomeOffer"));
+  // Closing asks the controller for the next offer, which first ends the window it finds over.
+  EXPECT_THAT(Lines(),
+              ElementsAre("Screen Offers off", "Disable ChainOffer", "Screen Offers on", "Offer WelcomeOffer"));
 }
 
 TEST_F(ChainOfferPrefabTest, TheBackButtonAndTheWindowsEndCloseTheView) {

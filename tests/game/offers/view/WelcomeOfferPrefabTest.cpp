@@ -94,7 +94,8 @@ TEST_F(WelcomeOfferPrefabTest, AnEndedWindowTakesNoClaimAndTheViewCloses) {
   ServerTimeIs(At(20));  // past the end, before the window's timer has come round
   TapIn("claimButton");
   EXPECT_THAT(claims, IsEmpty());
-  EXPECT_THAT(Lines(), ElementsAre("Screen Offers off"));
+  // Closing asks the controller for the next offer, which first ends the window it finds over.
+  EXPECT_THAT(Lines(), ElementsAre("Screen Offers off", "Disable WelcomeOffer"));
 }
 
 TEST_F(WelcomeOfferPrefabTest, TheWindowsEndClosesTheView) {
