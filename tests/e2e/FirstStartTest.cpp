@@ -132,6 +132,12 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
         EXPECT_TRUE(Visible(game, "Gallery//buyContentButton"));
         EXPECT_EQ(TextOf(game, "Gallery//costText"), TextOf(game, "Gallery//Mila_gallery_content_2//costValueText"))
             << "the price full size is not the thumbnail's";
+      } else if (!done && IsScreenshotOf(step, "/offer-welcome.png")) {
+        looked.push_back("welcome offer");
+        EXPECT_TRUE(Visible(game, "Offers//countdownText")) << "the bought video opens the welcome offer";
+      } else if (done && Is(step, "tap", "Offers//claimButton")) {
+        looked.push_back("welcome offer claimed");
+        EXPECT_FALSE(Visible(game, "Offers//claimButton")) << "the claimed offer can be claimed again";
       } else if (!done && IsScreenshotOf(step, "/wheel.png")) {
         looked.push_back("wheel");
         beforeTheWheel = Save(game);
@@ -149,7 +155,8 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
     });
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "gallery", "gallery photo", "wheel",
-                                                "chat", "gallery locked", "settings in English",
+                                                "chat", "gallery locked", "welcome offer", "welcome offer claimed",
+                                                "settings in English",
                                                 "settings in Russian"}))
         << "the tour no longer passes where this test looks";
     EXPECT_EQ(game.ExitCode(), std::optional(0));
@@ -158,7 +165,8 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   EXPECT_EQ(IntIn(played, "_Mila_0_"), 1) << "the answer tapped";
   EXPECT_EQ(IntIn(played, "available_content_Mila_photo_01_"), 2) << "the photo is open";
   EXPECT_EQ(IntIn(played, "gallery_reward_content_Mila_photo_01_"), 1) << "the photo was seen in the gallery";
-  EXPECT_EQ(IntIn(played, "available_content_Mila_video_01_"), 1) << "the video waits to be bought";
+  EXPECT_EQ(IntIn(played, "available_content_Mila_video_01_"), 2) << "the video was bought in the gallery";
+  EXPECT_EQ(IntIn(played, "_WelcomeOffer_Mila_2_"), 2) << "the welcome offer was claimed";
   EXPECT_EQ(IntIn(played, "tutorial_GalleryBackButton_"), 1) << "the gallery's steps were walked";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
