@@ -135,9 +135,12 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
       } else if (!done && IsScreenshotOf(step, "/offer-welcome.png")) {
         looked.push_back("welcome offer");
         EXPECT_TRUE(Visible(game, "Offers//countdownText")) << "the bought video opens the welcome offer";
-      } else if (done && Is(step, "tap", "Offers//claimButton")) {
+      } else if (done && IsScreenshotOf(step, "/offer-welcome-claimed.png")) {
         looked.push_back("welcome offer claimed");
         EXPECT_FALSE(Visible(game, "Offers//claimButton")) << "the claimed offer can be claimed again";
+      } else if (!done && IsScreenshotOf(step, "/offer-chain-next.png")) {
+        looked.push_back("chain offer at its second step");
+        EXPECT_TRUE(Visible(game, "Offers//OfferRewardLabel_1/claimButton")) << "the second step is not next";
       } else if (!done && IsScreenshotOf(step, "/wheel.png")) {
         looked.push_back("wheel");
         beforeTheWheel = Save(game);
@@ -156,17 +159,20 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(looked, (std::vector<std::string>{"photo locked", "photo bought", "gallery", "gallery photo", "wheel",
                                                 "chat", "gallery locked", "welcome offer", "welcome offer claimed",
+                                                "chain offer at its second step",
                                                 "settings in English",
                                                 "settings in Russian"}))
         << "the tour no longer passes where this test looks";
     EXPECT_EQ(game.ExitCode(), std::optional(0));
   }
-  EXPECT_EQ(IntIn(played, "_current_node_Mila_"), 3) << "three gifts" << played.dump();
+  EXPECT_EQ(IntIn(played, "_current_node_Mila_"), 6) << "six gifts" << played.dump();
   EXPECT_EQ(IntIn(played, "_Mila_0_"), 1) << "the answer tapped";
   EXPECT_EQ(IntIn(played, "available_content_Mila_photo_01_"), 2) << "the photo is open";
   EXPECT_EQ(IntIn(played, "gallery_reward_content_Mila_photo_01_"), 1) << "the photo was seen in the gallery";
   EXPECT_EQ(IntIn(played, "available_content_Mila_video_01_"), 2) << "the video was bought in the gallery";
   EXPECT_EQ(IntIn(played, "_WelcomeOffer_Mila_2_"), 2) << "the welcome offer was claimed";
+  EXPECT_EQ(IntIn(played, "_ChainOffer_Mila_5_"), 1) << "the second video opened the gift chain";
+  EXPECT_EQ(IntIn(played, "_ChainOffer_bought_index_"), 1) << "its first step was taken";
   EXPECT_EQ(IntIn(played, "tutorial_GalleryBackButton_"), 1) << "the gallery's steps were walked";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
@@ -186,6 +192,9 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   }
   EXPECT_EQ(restored.at("resourcesValues"), played.at("resourcesValues"));
   EXPECT_EQ(LanguageIn(restored), "Russian");
+  // The gift chain still open from the first run is shown again once in this one.
+  WaitVisible(game, "Offers//OfferRewardLabel_1/claimButton", 5);
+  Tap(game, "Offers//backButton");
   Tap(game, "Main//settingsButton");
   WaitVisible(game, "Settings", 5);
   EXPECT_EQ(TextOf(game, "Settings//selectedLanguageText"), "Русский");
