@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "game/bank/BankCard.h"
 #include "game/screens/Style.h"
 
 namespace {
@@ -30,15 +31,6 @@ engine::Node& AddRewardsContainer(engine::Node& card) {
   return container;
 }
 
-ButtonScalable& AddClaim(engine::Node& card, engine::Bus& bus, engine::FrameLoop& loop) {
-  auto& claim = style::AddButton(card, "claimButton", bus, loop);
-  // Pivoted on its middle, so that a press shrinks it about its centre.
-  claim.Place({0.5f, 1}, {0, -(kClaimBottom + kClaimSize.y / 2)}, kClaimSize);
-  claim.pivot = {0.5f, 0.5f};
-  style::AddLabel(claim, "label", style::ButtonFont).bold = true;
-  return claim;
-}
-
 // The shortest text that reads back as the same single-precision number, with a decimal point.
 std::string Shortest(float value) {
   char text[32];
@@ -53,7 +45,7 @@ BigOffer::BigOffer(engine::Node& parent, std::string name, engine::Bus& bus, eng
     : card(parent.AddChild<engine::Image>(std::move(name), frameSprite)),
       title(AddTitle(card)),
       rewardsContainer(AddRewardsContainer(card)),
-      claimButton(AddClaim(card, bus, loop)),
+      claimButton(bankcard::AddClaimButton(card, kClaimBottom, kClaimSize, bus, loop)),
       _title(title),
       _claimLabel(*claimButton.Find<engine::Text>("label")),
       _claim(claimButton.onClick.Add(std::move(claim))) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/bank/BankCard.h"
 #include "game/screens/Style.h"
 
 namespace {
@@ -45,15 +46,6 @@ engine::Text& AddCount(engine::Node& card) {
   return count;
 }
 
-ButtonScalable& AddClaim(engine::Node& card, engine::Bus& bus, engine::FrameLoop& loop) {
-  auto& claim = style::AddButton(card, "claimButton", bus, loop);
-  // Pivoted on its middle, so that a press shrinks it about its centre.
-  claim.Place({0.5f, 1}, {0, -(kClaimBottom + kClaimSize.y / 2)}, kClaimSize);
-  claim.pivot = {0.5f, 0.5f};
-  style::AddLabel(claim, "label", style::ButtonFont).bold = true;
-  return claim;
-}
-
 }  // namespace
 
 SmallOfferPrefab::SmallOfferPrefab(engine::Node& parent, std::string name, engine::Bus& bus, engine::FrameLoop& loop)
@@ -63,7 +55,7 @@ SmallOfferPrefab::SmallOfferPrefab(engine::Node& parent, std::string name, engin
       popularBadge(AddBadge(badgeContainer, "popularBadge", popularSprite, style::Ink)),
       picture(AddPicture(card)),
       rewardCountText(AddCount(card)),
-      claimButton(AddClaim(card, bus, loop)),
+      claimButton(bankcard::AddClaimButton(card, kClaimBottom, kClaimSize, bus, loop)),
       _bestLabel(*bestBadge.Find<engine::Text>("label")),
       _popularLabel(*popularBadge.Find<engine::Text>("label")),
       _claimLabel(*claimButton.Find<engine::Text>("label")) {

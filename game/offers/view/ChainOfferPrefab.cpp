@@ -18,7 +18,6 @@ constexpr float kColumnTop = 340;
 constexpr float kBackTop = kColumnTop + kColumnHeight + 40;
 constexpr engine::Vec2 kBackSize{820, 130};
 constexpr engine::Vec2 kPanelSize{920, kBackTop + kBackSize.y + 50};
-constexpr float kTargetTop = 96;  // the burst ends at the top of the screen, by the counters
 
 // A node whose children show only within its rect: the column, as its cards move.
 class ClipArea : public engine::Node {
@@ -46,18 +45,6 @@ engine::Node& AddLabelsContainer(engine::Node& panel) {
   return container;
 }
 
-engine::Node& AddAnimationContainer(engine::Node& root) {
-  auto& container = root.AddChild("animationContainer");
-  container.Stretch();
-  return container;
-}
-
-engine::Node& AddAnimationTarget(engine::Node& root) {
-  auto& target = root.AddChild("animationTarget");
-  target.Place({0.5f, 0}, {0, kTargetTop}, {0, 0});
-  return target;
-}
-
 engine::Image& AddBlockScreen(engine::Node& root) {
   auto& block = root.AddChild<engine::Image>("blockScreen");
   block.Stretch();
@@ -77,8 +64,8 @@ ChainOfferPrefab::ChainOfferPrefab(engine::Node& parent, engine::Bus& bus, engin
       countdownText(offerpanel::AddCountdownText(panel, kCountdownTop)),
       labelsContainer(AddLabelsContainer(panel)),
       backButton(offerpanel::AddRowButton(panel, "backButton", kBackTop, kBackSize, style::Lilac, bus, loop)),
-      animationContainer(AddAnimationContainer(root)),
-      animationTarget(AddAnimationTarget(root)),
+      animationContainer(offerpanel::AddAnimationContainer(root)),
+      animationTarget(offerpanel::AddAnimationTarget(root)),
       blockScreen(AddBlockScreen(root)),
       animation(animationContainer, animationTarget, loop),
       _bus(bus),

@@ -22,6 +22,7 @@ constexpr float kMargin = 40;
 constexpr float kBurstRadius = 200;
 constexpr float kBurstDuration = 0.5f;
 constexpr float kFlightDuration = 0.8f;
+constexpr float kTargetTop = 96;  // the top of the screen, by the counters
 
 }  // namespace
 
@@ -30,6 +31,18 @@ engine::Image& AddBackground(engine::Node& root) {
   background.Stretch();
   background.color = style::Dim;
   return background;
+}
+
+engine::Node& AddAnimationContainer(engine::Node& root) {
+  auto& container = root.AddChild("animationContainer");
+  container.Stretch();
+  return container;
+}
+
+engine::Node& AddAnimationTarget(engine::Node& root) {
+  auto& target = root.AddChild("animationTarget");
+  target.Place({0.5f, 0}, {0, kTargetTop}, {0, 0});
+  return target;
 }
 
 engine::Image& AddPanel(engine::Node& root, engine::Vec2 size) {

@@ -46,6 +46,12 @@ ButtonScalable& AddRowButton(engine::Node& panel, std::string name, float top, e
 // is only 1080 high).
 void Fit(engine::Node& panel, const engine::Node& screen);
 
+// The "animationContainer" over the whole view, where the burst's copies fly.
+engine::Node& AddAnimationContainer(engine::Node& root);
+
+// The "animationTarget" the burst flies to: the top of the screen, by the wallet's counters.
+engine::Node& AddAnimationTarget(engine::Node& root);
+
 // The burst as the offer views play it: a wide scatter over the panel, a quick flight.
 void SetUpBurst(ExplodeOfferRewardAnimation& animation);
 

@@ -20,7 +20,6 @@ constexpr float kClaimTop = 1026;
 constexpr engine::Vec2 kClaimSize{820, 150};
 constexpr float kBackTop = 1206;
 constexpr engine::Vec2 kBackSize{820, 130};
-constexpr float kTargetTop = 96;  // the burst ends at the top of the screen, by the counters
 
 engine::Node& AddRoot(engine::Node& parent) {
   auto& root = parent.AddChild("WelcomeOfferPrefab");
@@ -47,18 +46,6 @@ engine::Node& AddRewardsArea(engine::Node& panel, std::string name) {
   return area;
 }
 
-engine::Node& AddAnimationContainer(engine::Node& root) {
-  auto& container = root.AddChild("animationContainer");
-  container.Stretch();
-  return container;
-}
-
-engine::Node& AddAnimationTarget(engine::Node& root) {
-  auto& target = root.AddChild("animationTarget");
-  target.Place({0.5f, 0}, {0, kTargetTop}, {0, 0});
-  return target;
-}
-
 }  // namespace
 
 WelcomeOfferPrefab::WelcomeOfferPrefab(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
@@ -72,8 +59,8 @@ WelcomeOfferPrefab::WelcomeOfferPrefab(engine::Node& parent, engine::Bus& bus, e
       countdownText(offerpanel::AddCountdownText(panel, kCountdownTop)),
       claimButton(offerpanel::AddRowButton(panel, "claimButton", kClaimTop, kClaimSize, style::Rose, bus, loop)),
       backButton(offerpanel::AddRowButton(panel, "backButton", kBackTop, kBackSize, style::Lilac, bus, loop)),
-      animationContainer(AddAnimationContainer(root)),
-      animationTarget(AddAnimationTarget(root)),
+      animationContainer(offerpanel::AddAnimationContainer(root)),
+      animationTarget(offerpanel::AddAnimationTarget(root)),
       animation(animationContainer, animationTarget, loop),
       _bus(bus),
       _title(title),

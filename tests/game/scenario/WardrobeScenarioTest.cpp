@@ -12,9 +12,8 @@
 #include "game/core/ResourceManager.h"
 #include "game/core/StartupMessages.h"
 #include "game/core/UserStorage.h"
-#include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
 #include "tests/game/screens/Tap.h"
+#include "tests/game/support/FirstRun.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
@@ -40,12 +39,7 @@ class WardrobeScenarioTest : public ::testing::Test {
     harness.Boot();
     ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
     ASSERT_TRUE(harness.Quit());
-    UserStorage save;
-    save.intValues[std::string("_") + MainSceneLoader::PrivacyPolicyStatusKey + "_"] = 1;
-    const int last = static_cast<int>(TutorialType::RouletteSpinButton);
-    for (int step = static_cast<int>(TutorialType::Greeting); step <= last; ++step) {
-      save.intValues["tutorial_" + std::string(ToString(static_cast<TutorialType>(step))) + "_"] = 1;
-    }
+    UserStorage save = FirstRun::SaveAfterTheTutorial();
     harness.StoreSave(save);
     harness.Restart();
     ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());

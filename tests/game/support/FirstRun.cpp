@@ -5,7 +5,19 @@
 #include <string>
 
 #include "game/core/StartupMessages.h"
+#include "game/startup/MainSceneLoader.h"
+#include "game/tutorial/TutorialType.h"
 #include "tests/game/screens/Tap.h"
+
+UserStorage FirstRun::SaveAfterTheTutorial() {
+  UserStorage save;
+  save.intValues[std::string("_") + MainSceneLoader::PrivacyPolicyStatusKey + "_"] = 1;
+  const int last = static_cast<int>(TutorialType::RouletteSpinButton);
+  for (int step = static_cast<int>(TutorialType::Greeting); step <= last; ++step) {
+    save.intValues["tutorial_" + std::string(ToString(static_cast<TutorialType>(step))) + "_"] = 1;
+  }
+  return save;
+}
 
 bool FirstRun::Shown(const std::string& path) {
   const engine::Node* node = game().Canvas().Find(path);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/app/Game.h"
+#include "game/core/UserStorage.h"
 #include "tests/game/support/GameHarness.h"
 
 class FirstRun {
@@ -18,6 +19,9 @@ class FirstRun {
   static constexpr const char* TutorialMask = "Tutorial/mask/maskButton";
 
   explicit FirstRun(GameHarness& harness) : _harness(harness) {}
+
+  // The save of a player who accepted the privacy policy and walked the whole tutorial.
+  static UserStorage SaveAfterTheTutorial();
 
   Game& game() { return _harness.CurrentGame(); }
   bool Shown(const std::string& path);
