@@ -1,6 +1,6 @@
 #include "game/bank/RewardClaimController.h"
 
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/bank/BankMessages.h"
 #include "game/offers/OfferMessages.h"
 

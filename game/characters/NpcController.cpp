@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/log/Log.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/characters/ButtonStatus.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/LoadedDataProvider.h"

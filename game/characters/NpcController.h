@@ -17,7 +17,7 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/render/Sprite.h"
-#include "game/analytics/AnalyticEventType.h"
+#include "game/core/AnalyticEventType.h"
 #include "game/core/AnimatedNpcContent.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/characters/ClothItem.h"

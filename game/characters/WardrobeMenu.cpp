@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/achievements/AchievementMessages.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/MenuLayout.h"

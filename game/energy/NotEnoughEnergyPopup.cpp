@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/data/Format.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/MenuLayout.h"
 #include "game/screens/ScreenMessages.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/analytics/AnalyticsController.h"
 #include "game/characters/NpcController.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
@@ -41,4 +42,5 @@ void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Add<EventTimerRecoveryController>();
   registry.Add<NpcController>();
   registry.Add<OffersController>();
+  registry.Add<AnalyticsController>();
 }

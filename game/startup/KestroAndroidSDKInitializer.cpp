@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/screens/Style.h"
 #include "game/core/KestroTokenParser.h"
 #include "game/core/StartupMessages.h"

@@ -1,6 +1,6 @@
 #include "game/startup/MainSceneLoader.h"
 
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/StartupMessages.h"
 
 MainSceneLoader::MainSceneLoader(engine::Bus& bus) : _bus(bus), privacyPolicyStatus(bus, "") {}

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/log/Log.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/core/StartupMessages.h"

@@ -10,7 +10,7 @@
 
 #include "engine/data/Format.h"
 #include "engine/log/Log.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/screens/LocalizationExtension.h"
 #include "game/screens/ScreenMessages.h"
 #include "game/screens/Style.h"

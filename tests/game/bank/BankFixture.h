@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/bus/Bus.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/bank/BankMessages.h"
 #include "game/bank/RewardClaimController.h"
 #include "game/core/CoreMessages.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "game/achievements/AchievementMessages.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/characters/CharacterMessages.h"
 #include "game/characters/NpcController.h"
 #include "game/characters/NpcSettings.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
 #include "game/screens/ScreenMessages.h"
 #include "tests/game/energy/EnergyFixture.h"

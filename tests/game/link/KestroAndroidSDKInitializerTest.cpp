@@ -15,7 +15,7 @@
 #include "engine/log/MaskSecret.h"
 #include "engine/platform/KestroSdk.h"
 #include "engine/ui/Canvas.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/core/GameSettings.h"
 #include "game/core/StartupMessages.h"

@@ -8,6 +8,7 @@
 #include "engine/bus/Bus.h"
 #include "engine/di/Registry.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "game/analytics/AnalyticsController.h"
 #include "game/bank/BankSettings.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
@@ -79,6 +80,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<EventTimerRecoveryController>(),
       NameOf<NpcController>(),
       NameOf<OffersController>(),
+      NameOf<AnalyticsController>(),
   };
   EXPECT_EQ(registry.Names(), expected);
 }

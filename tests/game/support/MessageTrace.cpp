@@ -5,7 +5,7 @@
 
 #include "engine/data/Format.h"
 #include "engine/log/Log.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/StartupMessages.h"
 

@@ -23,7 +23,7 @@
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Pointer.h"
-#include "game/analytics/AnalyticEventMessage.h"
+#include "game/core/AnalyticEventMessage.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UserData.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/analytics/AnalyticEventType.h"
+#include "game/core/AnalyticEventType.h"
 #include "protocol/ResourceType.h"
 
 struct AnalyticEventMessage {
