@@ -39,7 +39,8 @@ struct DrawImage {
   float fillAmount = 1;
 };
 
-// UTF-8 text laid out inside `rect`: wrapped at its width, `fontSize` in canvas pixels.
+// UTF-8 text laid out inside `rect`: wrapped at its width, `fontSize` in canvas pixels. With
+// `shrinkToFit` it stays on its lines and is scaled down, when wider, to the rect's width.
 struct DrawText {
   std::string text;
   Rect rect;
@@ -47,6 +48,7 @@ struct DrawText {
   float fontSize = 40;
   TextAlign align = TextAlign::Left;
   bool bold = false;
+  bool shrinkToFit = false;
 };
 
 // Everything until the matching PopClip is cut to the rect (scroll views); clips nest.

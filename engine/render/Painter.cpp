@@ -88,13 +88,16 @@ void Painter::Draw(const DrawText& command) {
   int width = 0, height = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
   const Rect& rect = command.rect;
-  const float free = rect.w - width;
+  const float scale = command.shrinkToFit && width > rect.w ? rect.w / static_cast<float>(width) : 1.0f;
+  const float drawnWidth = width * scale;
+  const float drawnHeight = height * scale;
+  const float free = rect.w - drawnWidth;
   const float left = command.align == TextAlign::Left    ? rect.x
                      : command.align == TextAlign::Right ? rect.x + free
                                                          : rect.x + free / 2;
   // Centred vertically while it fits; a taller text starts at the top and runs on below.
-  const float top = rect.y + std::max(0.0f, (rect.h - height) / 2);
-  const SDL_FRect target{std::round(left), std::round(top), static_cast<float>(width), static_cast<float>(height)};
+  const float top = rect.y + std::max(0.0f, (rect.h - drawnHeight) / 2);
+  const SDL_FRect target{std::round(left), std::round(top), drawnWidth, drawnHeight};
   Tint(texture, command.color);
   SDL_RenderCopyF(_renderer, texture, nullptr, &target);
 }

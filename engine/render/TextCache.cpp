@@ -39,7 +39,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path regularFont, 
 SDL_Texture* TextCache::Get(const DrawText& text) {
   if (text.text.empty()) return nullptr;
   const TextKey key{text.text, {std::max(1, static_cast<int>(std::lround(text.fontSize))), text.bold},
-                    std::max(0, static_cast<int>(std::lround(text.rect.w))), text.align};
+                    text.shrinkToFit ? 0 : std::max(0, static_cast<int>(std::lround(text.rect.w))), text.align};
   return _textures.Get(key, [&] { return Layout(key); });
 }
 

@@ -37,7 +37,7 @@ class TextCache {
   struct TextKey {
     std::string text;
     FontKey font;
-    int wrapWidth = 0;
+    int wrapWidth = 0;  // 0: only at line breaks
     TextAlign align = TextAlign::Left;
     auto operator<=>(const TextKey&) const = default;
   };

@@ -36,7 +36,7 @@ void Text::DrawSelf(DrawList& list) const {
   // The style is decided on the whole text, so a reveal does not change it halfway.
   const TextStyle style = runs.size() == 1 ? runs.front().style : BaseStyle();
   list.commands.push_back(DrawText{std::move(shown), WorldRect(), Tint(style.color),
-                                   style.fontSize * WorldScale(), align, style.bold});
+                                   style.fontSize * WorldScale(), align, style.bold, shrinkToFit});
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class Text : public Node {
   TextAlign align = TextAlign::Left;
   bool bold = false;
   bool richText = false;
+  bool shrinkToFit = false;  // kept on its lines, scaled down to the width when wider (amounts)
   int visibleCharacters = -1;  // code points shown, tags not counted; -1 shows all
 
   // The whole text in runs of one style (one run for plain text).

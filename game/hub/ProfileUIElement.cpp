@@ -34,6 +34,7 @@ TextSprite& AddCounter(engine::Node& pill, const char* icon) {
   counter.Stretch({-kIconOverhang, 0}, {-(kPlusSize + kPlusInset), 0});
   counter.Sprite(engine::Sprite{icon});
   counter.text.fontSize = kAmountFont;
+  counter.text.shrinkToFit = true;  // plain amounts, however many digits
   return counter;
 }
 

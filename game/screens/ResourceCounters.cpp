@@ -24,6 +24,7 @@ engine::Text& AddResourceCounter(engine::Node& panel, const char* name, const en
   auto& text = style::AddLabel(counter, name, style::BodyFont);
   text.Stretch({kCounterIconSize + 14, 0}, {0, 0});
   text.align = engine::TextAlign::Left;
+  text.shrinkToFit = true;  // plain amounts, however many digits
   text.bold = true;
   return text;
 }

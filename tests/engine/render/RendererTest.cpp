@@ -225,6 +225,21 @@ TEST_F(RendererTest, TextInksOnlyItsRectWithItsAlignment) {
   EXPECT_GT(wrapped.bottom - wrapped.top, 2 * 40) << "a long text wraps onto more lines";
 }
 
+TEST_F(RendererTest, AShrinkToFitTextStaysOnOneLineWithinItsRect) {
+  DrawText amount{"1234567890", {50, 100, 120, 60}, kRed, 40};
+  amount.shrinkToFit = true;
+  const Ink shrunk = InkOf(amount);
+  ASSERT_GT(shrunk.count, 20);
+  EXPECT_GE(shrunk.left, 50);
+  EXPECT_LT(shrunk.right, 50 + 120);
+  EXPECT_LT(shrunk.bottom - shrunk.top, 40) << "one line, smaller than the font";
+
+  amount.rect.w = 500;  // room enough: drawn at its size
+  const Ink fitting = InkOf(amount);
+  EXPECT_GT(fitting.right - fitting.left, 120);
+  EXPECT_GT(fitting.bottom - fitting.top, 20);
+}
+
 TEST_F(RendererTest, BoldAndCyrillicUseRealGlyphs) {
   const DrawText regular{"Громкость", {0, 0, 600, 300}, kWhite, 60};
   DrawText bold = regular;
