@@ -5,6 +5,7 @@
 #include "game/characters/UpgradesScreen.h"
 #include "game/characters/WardrobeMenu.h"
 #include "game/characters/view/CharacterSpeakingPopup.h"
+#include "game/daily/DailyRewardScreen.h"
 #include "game/dialogue/ChatScreen.h"
 #include "game/dialogue/DialogueScreen.h"
 #include "game/energy/NotEnoughEnergyPopup.h"
@@ -28,6 +29,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<GalleryScreen>(),  // over the hub and its bar
       Of<ChatScreen>(),
       Of<DialogueScreen>(),
+      Of<DailyRewardScreen>(),
       Of<SettingsScreen>(),
       Of<LanguagesScreen>(),
       Of<NotEnoughEnergyPopup>(),  // over the wheel that opens it

@@ -3,3 +3,6 @@
 
 // The next daily reward unlocked while the game runs.
 struct DailyRewardRequest {};
+
+// A day was claimed: the next one waits for its unlock (or, after the last day, day 1 does).
+struct DailyRewardClaimedMessage {};

@@ -166,6 +166,7 @@ MainScreenAndroid::MainScreenAndroid(engine::Node& parent, engine::Bus& bus, eng
       wardrobeSliderText(AddProgressText(wardrobeSlider, "wardrobeSliderText")),
       galleryIndicator(galleryButton, bus),
       upgradesIndicator(upgradeButton, bus),
+      dailyRewardIndicator(dailyButton, bus),
       offersScrollView(offersContent, bus, loop),
       _openAchievements(achievementButton, bus, {ScreenId::Achievement, true}),
       _openDailyBonus(dailyButton, bus, {ScreenId::DailyBonus, true}),
@@ -232,8 +233,9 @@ void MainScreenAndroid::Construct(UserData& userData, NpcController& npcControll
 }
 
 void MainScreenAndroid::ConstructViews(OffersDataProvider& offersDataProvider, OffersController& offersController,
-                                       NpcController& npcController) {
+                                       NpcController& npcController, DailyRewardController& dailyRewardController) {
   offersScrollView.Construct(offersDataProvider, offersController, npcController);
+  dailyRewardIndicator.Construct(dailyRewardController);
 }
 
 void MainScreenAndroid::OnShow() {
@@ -245,6 +247,7 @@ void MainScreenAndroid::OnShow() {
   selectButtonBackground.active = false;
   galleryIndicator.UpdateView();
   upgradesIndicator.UpdateView();
+  dailyRewardIndicator.UpdateView();
 }
 
 void MainScreenAndroid::OnChoiceGirlClick() {
@@ -324,6 +327,7 @@ void MainScreenAndroid::SetMainControlsActive(bool active) {
 void MainScreenAndroid::SetSecondaryControlsActive(bool active) {
   achievementButton.active = active;
   dailyButton.active = active;
+  if (active) dailyRewardIndicator.UpdateView();  // its badge comes into view
   settingsButton.active = active;
   chatButton.active = active;
   offersContent.active = active;

@@ -11,7 +11,7 @@
 //     achievementButton, dailyButton, chatButton, settingsButton           {icon, label}
 //     offersContent/OffersScrollView    the offer buttons (game/offers/view/OffersScrollView.h)
 //     profileUIElements, selectButtonBackground
-//     galleryButton/indicator, upgradeButton/indicator                       the badges
+//     galleryButton/indicator, upgradeButton/indicator, dailyButton/indicator  the badges
 //
 // The main controls (counters, wardrobe, gifts, achievements, daily, settings, chat, offers) show
 // only while the character herself is in view; a freshly shown hub has nothing selected and only
@@ -31,7 +31,9 @@
 #include "engine/ui/Text.h"
 #include "game/characters/NpcController.h"
 #include "game/core/UserData.h"
+#include "game/daily/DailyRewardController.h"
 #include "game/screens/EventButton.h"
+#include "game/hub/DailyRewardIndicator.h"
 #include "game/hub/GalleryIndicator.h"
 #include "game/screens/LocalizedText.h"
 #include "game/hub/MainScreen.h"
@@ -44,9 +46,10 @@ class MainScreenAndroid : public MainScreen {
   MainScreenAndroid(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop);
 
   void Construct(UserData& userData, NpcController& npcController);
-  // The offer buttons' services; a hub made without them shows no offer buttons.
+  // The offer buttons' and the daily badge's services; a hub made without them shows no offer
+  // buttons and no daily badge.
   void ConstructViews(OffersDataProvider& offersDataProvider, OffersController& offersController,
-                      NpcController& npcController);
+                      NpcController& npcController, DailyRewardController& dailyRewardController);
 
  private:
   engine::Image& _navigationBar;  // the strip the tabs sit on
@@ -78,6 +81,7 @@ class MainScreenAndroid : public MainScreen {
 
   GalleryIndicator galleryIndicator;
   UpgradesIndicator upgradesIndicator;
+  DailyRewardIndicator dailyRewardIndicator;
   OffersScrollView offersScrollView;
 
  protected:

@@ -7,6 +7,7 @@
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/UserData.h"
+#include "game/daily/DailyRewardController.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/energy/EnergyRecoveryProvider.h"
@@ -39,6 +40,7 @@ void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Add<ResourceDataProvider>();
   registry.Add<OffersDataProvider>();
   registry.Add<DialogueDataProvider>();
+  registry.Add<DailyRewardController>();
   registry.Add<EventTimerRecoveryController>();
   registry.Add<NpcController>();
   registry.Add<OffersController>();

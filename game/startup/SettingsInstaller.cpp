@@ -8,6 +8,7 @@
 #include "game/bank/BankSettingsReader.h"
 #include "game/characters/NpcSettingsReader.h"
 #include "game/core/SettingsObject.h"
+#include "game/daily/DailyRewardSettingsReader.h"
 #include "game/tutorial/TutorialSettingsReader.h"
 #include "game/wheel/AnimationSettingsReader.h"
 #include "game/wheel/RouletteSettingsReader.h"
@@ -111,6 +112,7 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       startingResources(ReadSettingsFile(contentDir / "Settings" / "ResourcesSettings.json", ReadResourcesSettings)),
       gameSettings(ReadSettingsFile(contentDir / "Settings" / "GameSettings.json", ReadGameSettings)),
       rouletteSettings(RouletteSettingsReader::Read(contentDir / "Settings" / "RouletteSettings.json")),
+      dailyRewardSettings(DailyRewardSettingsReader::Read(contentDir / "Settings" / "DailyRewardSettings.json")),
       bankSettings(BankSettingsReader::Read(contentDir / "Settings" / "BankSettings.json")),
       animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
@@ -124,7 +126,7 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(characters));
   registry.Bind(std::move(localization));
   registry.Bind(std::move(rouletteSettings));
-  // dailyRewardSettings goes here, between rouletteSettings and bankSettings, with its subsystem.
+  registry.Bind(std::move(dailyRewardSettings));
   registry.Bind(std::move(bankSettings));
   registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));

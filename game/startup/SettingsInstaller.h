@@ -12,6 +12,7 @@
 #include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
 #include "game/core/ResourcesSettings.h"
+#include "game/daily/DailyRewardSettings.h"
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
@@ -28,14 +29,14 @@ class SettingsInstaller {
   void InstallBindings(engine::Registry& registry);
 
  private:
-  // The authored records, in declaration order. Still to come with its subsystem, between
-  // rouletteSettings and bankSettings: dailyRewardSettings.
+  // The authored records, in declaration order.
   std::vector<ResourceData> resourcesData;
   std::vector<NpcSettings> characters;  // in file-name order
   LocalizationSO localization;
   ResourcesSettings startingResources;
   GameSettings gameSettings;
   RouletteSettings rouletteSettings;
+  DailyRewardSettings dailyRewardSettings;
   BankSettings bankSettings;
   AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;

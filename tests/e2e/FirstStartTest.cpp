@@ -177,6 +177,7 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Money"), 0), 500) << "the gift was paid";
   EXPECT_LT(beforeTheWheel.value(Json::json_pointer("/resourcesValues/Crystals"), 0), 20) << "the photo was paid";
   EXPECT_EQ(IntIn(played, "tutorial_RouletteSpinButton_"), 1) << "the wheel's step was spun";
+  EXPECT_EQ(IntIn(played, "_daily_Reward_Index_"), 1) << "the daily reward's day 1 was claimed";
   EXPECT_EQ(IntIn(played, "_music_status_"), 0) << "the music was turned off";
   EXPECT_EQ(IntIn(played, "_audio_status_"), 1);
   EXPECT_EQ(LanguageIn(played), "Russian");
@@ -185,6 +186,7 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   // The hub is reached without a tap: neither the popup nor the first-run tutorial came back.
   WaitVisible(game, "Main/chatButton", 120);
   EXPECT_FALSE(Visible(game, "LoadCanvas")) << "the loading view outlived the start of the game";
+  EXPECT_FALSE(Visible(game, "Main/dailyButton/indicator")) << "day 2 of the daily reward is not due yet";
   const Json restored = Save(game);
   for (const std::string key : {"_current_node_Mila_", "_Mila_0_", "available_content_Mila_photo_01_",
                                 "_music_status_", "_audio_status_"}) {

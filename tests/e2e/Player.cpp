@@ -1,8 +1,12 @@
 #include "tests/e2e/Player.h"
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
+
+#include "game/startup/MainSceneLoader.h"
+#include "game/tutorial/TutorialType.h"
 
 namespace {
 
@@ -24,12 +28,14 @@ nlohmann::json Answered(const httplib::Result& result, const std::string& step) 
   return nlohmann::json::parse(result->body);
 }
 
+std::string DeviceSecret(const std::string& deviceId) { return "secret of " + deviceId; }
+
 }  // namespace
 
 Player Player::SignIn(const std::string& baseUrl, const std::string& deviceId) {
   httplib::Client platform(baseUrl);
   Configure(platform);
-  const nlohmann::json device = {{"device_id", deviceId}, {"device_secret", "secret of " + deviceId}};
+  const nlohmann::json device = {{"device_id", deviceId}, {"device_secret", DeviceSecret(deviceId)}};
   const auto signIn = Answered(platform.Post("/platform/v1/signin", device.dump(), "application/json"), "sign-in");
   const auto session = signIn.at("session").get<std::string>();
   const auto handshake = Answered(
@@ -55,4 +61,20 @@ std::optional<std::string> Player::Load() {
   const auto state = Answered(_client.Get("/v1/save", Authorization()), "load").at("state");
   if (state.is_null()) return std::nullopt;
   return state.get<std::string>();
+}
+
+void Player::SignGameInAs(const std::filesystem::path& dataDir, const std::string& deviceId) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "Preferences.json")
+      << nlohmann::json{{"kestro.device_id", deviceId}, {"kestro.device_secret", DeviceSecret(deviceId)}}.dump();
+}
+
+UserStorage Player::Returning() {
+  UserStorage save;
+  save.intValues[std::string("_") + MainSceneLoader::PrivacyPolicyStatusKey + "_"] = 1;
+  for (const auto& [type, name] : EnumNames<TutorialType>::names) {
+    if (type != TutorialType::None) save.intValues["tutorial_" + std::string(name) + "_"] = 1;
+  }
+  save.resourcesValues = {{ResourceType::Money, 500}, {ResourceType::Crystals, 20}, {ResourceType::Energy, 100}};
+  return save;
 }

@@ -1,12 +1,25 @@
 #include "tests/e2e/ServerProcess.h"
 
+#include <httplib.h>
 #include <signal.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
+#include <vector>
 
-ServerProcess::ServerProcess(const std::string& db, int port)
-    : _process({HEARTLINE_SERVER_EXE, "--port", std::to_string(port), "--db", db, "--content", HEARTLINE_CONTENT_DIR}) {
+namespace {
+
+std::vector<std::string> Arguments(const std::string& db, int port, bool dev) {
+  std::vector<std::string> arguments{HEARTLINE_SERVER_EXE, "--port", std::to_string(port), "--db", db, "--content",
+                                     HEARTLINE_CONTENT_DIR};
+  if (dev) arguments.push_back("--dev");
+  return arguments;
+}
+
+}  // namespace
+
+ServerProcess::ServerProcess(const std::string& db, int port, bool dev) : _process(Arguments(db, port, dev)) {
   const auto line = _process.ReadLine(ChildProcess::Clock::now() + std::chrono::seconds(StartLimitSeconds));
   std::smatch match;
   if (!line || !std::regex_match(*line, match, std::regex("listening on (http://127\\.0\\.0\\.1:([0-9]+))"))) {
@@ -22,4 +35,14 @@ ServerProcess::~ServerProcess() = default;
 void ServerProcess::Kill() {
   _process.Signal(SIGKILL);
   _process.Wait(ChildProcess::Clock::time_point::max());
+}
+
+void ServerProcess::SetClockOffset(std::int64_t seconds) {
+  httplib::Client client(_baseUrl);
+  const auto result =
+      client.Post("/admin/v1/clock", nlohmann::json{{"offset_seconds", seconds}}.dump(), "application/json");
+  if (!result || result->status != 200) {
+    throw std::runtime_error("the server's clock did not move: " +
+                             (result ? std::to_string(result->status) + " " + result->body : httplib::to_string(result.error())));
+  }
 }

@@ -13,8 +13,6 @@
 
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageJson.h"
-#include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
 #include "tests/e2e/AutomationProcess.h"
 #include "tests/e2e/Player.h"
 #include "tests/e2e/ServerProcess.h"
@@ -26,17 +24,6 @@ using Json = nlohmann::json;
 
 constexpr const char* Device = "wheel-spin-device";
 constexpr const char* AngleLog = "Значение randomFinalAngle:";
-
-// Done with the tutorial and the privacy popup, 500 money, 20 crystals, 100 energy.
-UserStorage ReturningPlayer() {
-  UserStorage save;
-  save.intValues[std::string("_") + MainSceneLoader::PrivacyPolicyStatusKey + "_"] = 1;
-  for (const auto& [type, name] : EnumNames<TutorialType>::names) {
-    if (type != TutorialType::None) save.intValues["tutorial_" + std::string(name) + "_"] = 1;
-  }
-  save.resourcesValues = {{ResourceType::Money, 500}, {ResourceType::Crystals, 20}, {ResourceType::Energy, 100}};
-  return save;
-}
 
 Json ShippedWheel() {
   return Json::parse(std::ifstream(std::string(HEARTLINE_CONTENT_DIR) + "/Settings/RouletteSettings.json"));
@@ -66,12 +53,10 @@ TEST(WheelSpinTest, ASpinAndItsPrizeReachTheServersSave) {
   engine::TempDir dir;
   ServerProcess server("sqlite:" + (dir / "server.db").string());
   Player player = Player::SignIn(server.BaseUrl(), Device);
-  ASSERT_EQ(player.Save(ToJsonText(ReturningPlayer())), 200);
+  ASSERT_EQ(player.Save(ToJsonText(Player::Returning())), 200);  // 500 money, 20 crystals, 100 energy
   // The game signs in as that same device.
   const std::filesystem::path dataDir = dir / "player";
-  std::filesystem::create_directories(dataDir);
-  std::ofstream(dataDir / "Preferences.json")
-      << Json{{"kestro.device_id", Device}, {"kestro.device_secret", std::string("secret of ") + Device}}.dump();
+  Player::SignGameInAs(dataDir, Device);
 
   float degrees = 0;
   {

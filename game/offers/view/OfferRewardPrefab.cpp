@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/data/Format.h"
+#include "game/screens/NumberText.h"
 #include "game/screens/Style.h"
 #include "game/screens/TransformExtensions.h"
 
@@ -31,11 +31,7 @@ void OfferRewardPrefab::Init(engine::Sprite iconSprite, std::string amount) {
   text.text = std::move(amount);
 }
 
-std::string OfferRewardPrefab::FormatNumber(int number) {
-  if (number < 1'000) return std::to_string(number);
-  if (number < 1'000'000) return engine::Format("{0}K", number / 1'000);
-  return engine::Format("{0}M", number / 1'000'000);
-}
+std::string OfferRewardPrefab::FormatNumber(int number) { return ShortNumberText(number); }
 
 engine::Vec2 OfferRewardPrefab::RowPosition(int index, int count) {
   return {(static_cast<float>(index) - static_cast<float>(count - 1) / 2) * kRowStep, 0};

@@ -29,7 +29,7 @@ class OfferRewardPrefab {
 
   void Init(engine::Sprite iconSprite, std::string amount);
 
-  // Below 1,000 the number itself, then whole thousands ("1K" for 1999), then whole millions.
+  // ShortNumberText: "999", "1K" for 1999, "2M".
   static std::string FormatNumber(int number);
 
   // Centre of the row `index` of `count` rewards laid out side by side, from the middle of the

@@ -84,6 +84,11 @@ constexpr Canvas kCanvases[] = {
     {"Art/Gallery/Lock.svg", "0 0 128 128"},
     {"Art/Gallery/New.svg", "0 0 128 128"},
     {"Art/Gallery/Thumbnail", "0 0 300 400"},  // drawn over a 3:4 preview
+    // The day panels' sizes.
+    {"Art/Daily/DayCard.svg", "0 0 260 330"},
+    {"Art/Daily/LastDayCard.svg", "0 0 828 300"},
+    {"Art/Daily/Tittle", "0 0 240 64"},
+    {"Art/Daily/Claimed.svg", "0 0 128 128"},
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a

@@ -45,14 +45,7 @@ class EnergyTest : public LinkTest {
   // The server clock reads `time` now, and a second more every second of the loop: the clock is
   // fetched (again), as on start or on coming back to the game.
   void ServerTimeIs(engine::DateTime time) {
-    // The clock counts its first second as soon as the answer is in.
-    server.Reply("GET", "/v1/time", {200, R"({"utc_now": ")" + time.AddSeconds(-1).ToStoredText() + R"("})"});
-    bool fetched = false;
-    const engine::Subscription watch =
-        bus.Subscribe<DateTimeLoaderMessage>([&](const DateTimeLoaderMessage& m) { fetched = m.isSucces; });
-    loader.GetCurrentTimer();
-    ASSERT_TRUE(RunUntil([&] { return fetched; }));
-    ASSERT_EQ(DataTimeLoader::CurrentTime(), time);
+    LinkTest::ServerTimeIs(loader, time);
     // Half a second into that second, so that the timers under test never fall on the clock's
     // own ticks.
     loop.Advance(0.5);

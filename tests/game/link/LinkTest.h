@@ -7,10 +7,13 @@
 #include <functional>
 
 #include "engine/bus/Bus.h"
+#include "engine/data/DateTime.h"
 #include "engine/log/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/time/Clock.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "game/core/DataTimeLoader.h"
+#include "game/core/StartupMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/core/GameSettings.h"
 #include "game/core/ServerAddress.h"
@@ -43,6 +46,19 @@ class LinkTest : public ::testing::Test {
 
   // Lets every request in flight be answered and handled.
   void Settle() { loop.Advance(0.1); }
+
+  // The server clock reads `time` now and ticks on with the loop: `loader` fetches it (again), as
+  // on start or on a return from the background; the loop's own time (the timers') does not move.
+  void ServerTimeIs(DataTimeLoader& loader, engine::DateTime time) {
+    // The clock counts its first second as soon as the answer is in.
+    server.Reply("GET", "/v1/time", {200, R"({"utc_now": ")" + time.AddSeconds(-1).ToStoredText() + R"("})"});
+    bool fetched = false;
+    const engine::Subscription watch =
+        bus.Subscribe<DateTimeLoaderMessage>([&](const DateTimeLoaderMessage& m) { fetched = m.isSucces; });
+    loader.GetCurrentTimer();
+    ASSERT_TRUE(RunUntil([&] { return fetched; }, 1));
+    ASSERT_EQ(DataTimeLoader::CurrentTime(), time);
+  }
 
   ScriptedServer server;  // outlives the client, so no connection is left open on it
   ServerAddress address{server.BaseUrl()};

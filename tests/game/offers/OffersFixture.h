@@ -92,15 +92,7 @@ class OffersTest : public LinkTest {
 
   // The server clock reads `time` now and ticks on with the loop: fetched again, as on a return
   // from the background; the loop's own time (the timers') does not move.
-  void ServerTimeIs(engine::DateTime time) {
-    server.Reply("GET", "/v1/time", {200, R"({"utc_now": ")" + time.AddSeconds(-1).ToStoredText() + R"("})"});
-    bool fetched = false;
-    const engine::Subscription watch =
-        bus.Subscribe<DateTimeLoaderMessage>([&](const DateTimeLoaderMessage& m) { fetched = m.isSucces; });
-    clockLoader.GetCurrentTimer();
-    ASSERT_TRUE(RunUntil([&] { return fetched; }, 1));
-    ASSERT_EQ(Now(), time);
-  }
+  void ServerTimeIs(engine::DateTime time) { LinkTest::ServerTimeIs(clockLoader, time); }
 
   // Runs the loop (real time, and the server clock with it) for `minutes`.
   void PassMinutes(double minutes) { loop.FastForward(minutes * 60); }

@@ -14,6 +14,8 @@
 #include "game/core/ResourceManager.h"
 #include "protocol/ResourceType.h"
 #include "game/core/UserData.h"
+#include "game/daily/DailyRewardController.h"
+#include "game/daily/DailyRewardSettings.h"
 #include "game/characters/NpcController.h"
 #include "game/characters/NpcSettings.h"
 #include "game/dialogue/DialogueContentViewTemplate.h"
@@ -62,6 +64,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<std::vector<NpcSettings>>(),
       NameOf<LocalizationSO>(),
       NameOf<RouletteSettings>(),
+      NameOf<DailyRewardSettings>(),
       NameOf<BankSettings>(),
       NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
@@ -77,6 +80,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<ResourceDataProvider>(),
       NameOf<OffersDataProvider>(),
       NameOf<DialogueDataProvider>(),
+      NameOf<DailyRewardController>(),
       NameOf<EventTimerRecoveryController>(),
       NameOf<NpcController>(),
       NameOf<OffersController>(),

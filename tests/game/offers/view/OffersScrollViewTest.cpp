@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/daily/DailyRewardController.h"
+#include "game/daily/DailyRewardSettings.h"
 #include "game/hub/MainScreenAndroid.h"
 #include "game/screens/ScreenMessages.h"
 #include "tests/game/offers/view/OfferViewFixture.h"
@@ -24,7 +26,7 @@ class OffersScrollViewTest : public OfferViewTest {
     OfferViewTest::SetUp();
     // As loading makes the hub.
     hub.Construct(userData, npcController);
-    hub.ConstructViews(offersDataProvider, controller, npcController);
+    hub.ConstructViews(offersDataProvider, controller, npcController, dailyRewardController);
     hub.Awake();
     hub.Hide();
     hub.Start();
@@ -45,6 +47,8 @@ class OffersScrollViewTest : public OfferViewTest {
   }
   static void SetCurrentCharacter(const std::string& id) { Save().stringValues["_current_character_"] = id; }
 
+  DailyRewardSettings dailyRewardSettings{.dailyRewardsDatas = {{.rewardsDatas = {{}}}}};
+  DailyRewardController dailyRewardController{dailyRewardSettings, bus, loop};
   MainScreenAndroid hub{canvas, bus, loop};
 };
 
