@@ -9,6 +9,7 @@
 #include "engine/di/Registry.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/analytics/AnalyticsController.h"
+#include "game/analytics/AnalyticsSettings.h"
 #include "game/bank/BankSettings.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
@@ -65,6 +66,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<BankSettings>(),
       NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
+      NameOf<AnalyticsSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
