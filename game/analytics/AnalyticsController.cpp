@@ -201,12 +201,14 @@ void AnalyticsController::StartStopwatch(const std::string& key) {
   dateTimes[key] = {DataTimeLoader::CurrentTime(), _loop.Time()};
 }
 
-// Whole seconds, the fraction dropped, on the server clock. A stopwatch started before the server
-// clock was known (loading step 1 comes before it) counts the frame loop's seconds instead: the
-// server clock ticks with the loop, so the two agree.
+// Whole seconds, the fraction dropped, on the server clock; 0 for a stopwatch never started. One
+// started before the server clock was known (loading step 1 comes before it) counts the frame
+// loop's seconds instead: the server clock ticks with the loop, so the two agree.
 int AnalyticsController::StopStopwatch(const std::string& key) {
-  const Stopwatch stopwatch = dateTimes[key];
-  dateTimes.erase(key);
+  const auto found = dateTimes.find(key);
+  if (found == dateTimes.end()) return 0;
+  const Stopwatch stopwatch = found->second;
+  dateTimes.erase(found);
   const engine::DateTime now = DataTimeLoader::CurrentTime();
   const double seconds = stopwatch.start.IsDefault() || now.IsDefault() ? _loop.Time() - stopwatch.loopStart
                                                                          : (now - stopwatch.start).TotalSeconds();

@@ -67,7 +67,7 @@ class AnalyticsController {
 
   // (Re)starts the stopwatch under `key`.
   void StartStopwatch(const std::string& key);
-  // The stopwatch's whole seconds; it is removed.
+  // The stopwatch's whole seconds (0 when it never started); it is removed.
   int StopStopwatch(const std::string& key);
 
   engine::FrameLoop& _loop;

@@ -269,6 +269,20 @@ TEST_F(AnalyticsControllerTest, ATutorialStepCountsFromItsFirstStart) {
   EXPECT_THAT(Take(), ElementsAre(R"(tutorial_step_start {"step_id":3})"));
 }
 
+// A stopwatch read without a start (a step ended that this run never started, the loading's end
+// without its beginning) sends its event with 0 s, whenever in the run that comes.
+TEST_F(AnalyticsControllerTest, AStopwatchStoppedWithoutAStartCountsNoTime) {
+  ServerTimeIs(At(0));
+  loop.Advance(90);
+  Take();
+  bus.Publish(TutorialEndMessage{TutorialType::DialogueScreen});
+  AnalyticEventMessage lastStep{.analyticEventType = AnalyticEventType::LoadingGameComplete};
+  lastStep.step_id = 5;
+  bus.Publish(lastStep);
+  EXPECT_THAT(Take(), ElementsAre(R"(tutorial_step_complete {"step_id":5,"loading_time ":0})",
+                                  R"(loading_game_step_complete {"step_id":5,"loading_time":0})"));
+}
+
 // The screen followed to the quit, with its seconds since it became the one the player looks at.
 TEST_F(AnalyticsControllerTest, TheQuitNamesTheScreenInViewAndItsTime) {
   struct Case {
