@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "engine/data/DateTime.h"
+#include "game/bank/RewardClaimController.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/DataTimeLoader.h"
+#include "game/core/ResourcesSettings.h"
 #include "game/core/StartupMessages.h"
+#include "game/core/UserData.h"
 #include "game/core/UserStorage.h"
 #include "game/offers/OfferMessages.h"
 #include "game/screens/ScreenMessages.h"
@@ -224,6 +227,19 @@ TEST_F(AnalyticsControllerTest, EachMessageBecomesItsEventWithItsPropertiesInOrd
     c.publish(bus);
     EXPECT_THAT(Take(), ElementsAreArray(c.events));
   }
+}
+
+// With the claims granted as the run grants them, each claim of an offer is reported once: the
+// welcome offer through its OfferConfirm, a chain step through its claim request.
+TEST_F(AnalyticsControllerTest, EachOfferClaimIsReportedOnce) {
+  UserData userData{bus, ResourcesSettings{}};
+  RewardClaimController claims{userData, bus};
+  ServerTimeIs(At(0));
+  Take();
+  bus.Publish(FreeLabelRewardRequest{{.id = "chain_step_1", .rewards = {{ResourceType::Money, 500}}}});
+  bus.Publish(WelcomeOfferRewardRequest{{.id = "welcome_offer", .recovery_time = 60, .rewards = {{ResourceType::Crystals, 5}}}});
+  EXPECT_THAT(Take(), ElementsAre(R"(offer_confirm {"offer_id":"chain_step_1"})",
+                                  R"(offer_confirm {"offer_id":"welcome_offer"})"));
 }
 
 // Step 1 comes before the server clock is known: the loading time counts from it all the same,
