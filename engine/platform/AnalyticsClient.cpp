@@ -104,8 +104,8 @@ void AnalyticsClient::Upload() {
   periodic_.Cancel();
   // One batch has one user: it ends where the user changes.
   const std::string& user = queue_.front().event.userId;
-  const auto end = std::find_if(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), MaxBatch)),
-                                [&user](const Queued& queued) { return queued.event.userId != user; });
+  const auto last = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), MaxBatch));
+  const auto end = std::find_if(queue_.begin(), last, [&user](const Queued& queued) { return queued.event.userId != user; });
   sending_ = static_cast<std::size_t>(end - queue_.begin());
   body_ = BatchBody();
   Send();

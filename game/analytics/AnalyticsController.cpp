@@ -43,20 +43,23 @@ std::string ScreenKey(ScreenId screen) { return "opened_screen_" + Name(screen);
 
 AnalyticsController::AnalyticsController(engine::Bus& bus, engine::FrameLoop& loop, engine::HttpClient& http,
                                          const ServerAddress& server, const AnalyticsSettings& settings)
-    : _loop(loop), _stringStorage(bus, ""), _intStorage(bus, ""), _client(http, [] { return DataTimeLoader::CurrentTime(); }) {
+    : _loop(loop),
+      _stringStorage(bus, ""),
+      _intStorage(bus, ""),
+      _client(http, [] { return DataTimeLoader::CurrentTime(); }) {
   _client.SetServerUrl(server.Url(settings.serverUrl));
   _client.EnableLogging(true);
   _client.TrackSessionEvents(true);
   _client.Initialize(settings.apiKey);
   _client.LogEvent("loading_game_start");
 
-  _subscriptions += bus.Subscribe<AnalyticEventMessage>([this](const AnalyticEventMessage& m) { OnAnalyticEvent(m); });
-  _subscriptions += bus.Subscribe<TutorialStartMessage>([this](const TutorialStartMessage& m) { OnTutorialStart(m.tutorialType); });
-  _subscriptions += bus.Subscribe<TutorialEndMessage>([this](const TutorialEndMessage& m) { OnTutorialEnd(m.tutorialType); });
-  _subscriptions += bus.Subscribe<ShowBankOffersMessage>([this](const ShowBankOffersMessage& m) { OnShowBankOffers(m); });
-  _subscriptions += bus.Subscribe<LoadSavesReques>([this](const LoadSavesReques&) { OnSavesLoaded(); });
-  _subscriptions += bus.Subscribe<ChangeScreenMessage>([this](const ChangeScreenMessage& m) { OnChangeScreen(m); });
-  _subscriptions += bus.Subscribe<ApplicationQuitMessage>([this](const ApplicationQuitMessage&) { OnApplicationQuit(); });
+  _subscriptions += bus.Subscribe<AnalyticEventMessage>([this](const auto& m) { OnAnalyticEvent(m); });
+  _subscriptions += bus.Subscribe<TutorialStartMessage>([this](const auto& m) { OnTutorialStart(m.tutorialType); });
+  _subscriptions += bus.Subscribe<TutorialEndMessage>([this](const auto& m) { OnTutorialEnd(m.tutorialType); });
+  _subscriptions += bus.Subscribe<ShowBankOffersMessage>([this](const auto& m) { OnShowBankOffers(m); });
+  _subscriptions += bus.Subscribe<LoadSavesReques>([this](const auto&) { OnSavesLoaded(); });
+  _subscriptions += bus.Subscribe<ChangeScreenMessage>([this](const auto& m) { OnChangeScreen(m); });
+  _subscriptions += bus.Subscribe<ApplicationQuitMessage>([this](const auto&) { OnApplicationQuit(); });
   _subscriptions += bus.Subscribe<FreeLabelRewardRequest>([this](const FreeLabelRewardRequest& m) {
     _client.LogEvent("offer_confirm", {{"offer_id", m.offerData.id}});
   });
