@@ -12,8 +12,11 @@ namespace {
 
 constexpr std::size_t MaxUserIdLength = 256;
 
+// Members keep the order they were sent in, so an event is stored as the client wrote it.
+using Json = nlohmann::ordered_json;
+
 // One event as received, when it has the shape the service takes.
-std::optional<AnalyticsEvent> ReadEvent(const nlohmann::json& event, const std::string& userId, UnixSeconds now) {
+std::optional<AnalyticsEvent> ReadEvent(const Json& event, const std::string& userId, UnixSeconds now) {
   if (!event.is_object()) return std::nullopt;
   const auto type = ShortText(event, "event_type");
   const auto time = event.find("time");
@@ -28,7 +31,7 @@ std::optional<AnalyticsEvent> ReadEvent(const nlohmann::json& event, const std::
 // Every event of the batch, or none when any part is malformed. The user id may be empty: events
 // can come before the player has signed in.
 std::optional<std::vector<AnalyticsEvent>> ReadBatch(std::string_view body, UnixSeconds now) {
-  const auto batch = ParseObjectBody(body);
+  const auto batch = ParseObjectBody<Json>(body);
   if (!batch) return std::nullopt;
   const auto userId = batch->find("user_id");
   const auto events = batch->find("events");
@@ -50,10 +53,11 @@ std::optional<std::vector<AnalyticsEvent>> ReadBatch(std::string_view body, Unix
 AnalyticsApi::AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash)
     : _store(store), _clock(clock), _apiKeyHash(std::move(apiKeyHash)) {}
 
-void AnalyticsApi::Events(const httplib::Request& request, const std::string& body, httplib::Response& response) const {
+void AnalyticsApi::Events(const httplib::Request& request, const std::string& body, httplib::Response& response) {
   if (!SecretMatches(request.get_header_value("X-Api-Key"), _apiKeyHash)) {
     return ReplyError(response, 401, "unknown api key");
   }
+  if (TakeRefusal()) return ReplyError(response, 503, "refused by the developer switch: try again");
   const auto events = ReadBatch(body, _clock.NowSeconds());
   if (!events) {
     return ReplyError(response, 400,
@@ -61,6 +65,15 @@ void AnalyticsApi::Events(const httplib::Request& request, const std::string& bo
   }
   _store.AddAnalyticsEvents(*events);
   ReplyJson(response, 200, {{"accepted", events->size()}});
+}
+
+void AnalyticsApi::RefuseNext(int batches) { _refusals = batches; }
+
+bool AnalyticsApi::TakeRefusal() {
+  int left = _refusals.load();
+  while (left > 0 && !_refusals.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
 }
 
 }  // namespace server

@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <string>
 
 #include "server/ServerClock.h"
@@ -15,12 +16,19 @@ class AnalyticsApi {
   AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash);
 
   // POST /v1/analytics/events, with "X-Api-Key". A batch is stored whole or not at all.
-  void Events(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+  void Events(const httplib::Request& request, const std::string& body, httplib::Response& response);
+
+  // The next `batches` batches with the right key are answered 503 and stored nowhere, as when the
+  // service is down: the developer switch that lets a test see its client try again.
+  void RefuseNext(int batches);
 
  private:
+  bool TakeRefusal();
+
   Store& _store;
   const ServerClock& _clock;
   std::string _apiKeyHash;
+  std::atomic<int> _refusals{0};  // request threads take them while an admin call sets them
 };
 
 }  // namespace server

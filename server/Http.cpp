@@ -32,27 +32,22 @@ void ReplyError(httplib::Response& response, int status, std::string_view reason
   ReplyJson(response, status, {{"error", reason}});
 }
 
-std::optional<nlohmann::json> ParseObjectBody(std::string_view body) {
+template <class Json>
+std::optional<Json> ParseObjectBody(std::string_view body) {
   try {
-    nlohmann::json value = engine::ParseJson(body, "request body", {.maxDepth = MaxBodyDepth});
+    Json value = engine::ParseJson<Json>(body, "request body", {.maxDepth = MaxBodyDepth});
     if (value.is_object()) return value;
   } catch (const engine::DataError&) {
   }
   return std::nullopt;
 }
+template std::optional<nlohmann::json> ParseObjectBody(std::string_view);
+template std::optional<nlohmann::ordered_json> ParseObjectBody(std::string_view);
 
 bool IsJsonObjectText(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   // accept() validates without building the value, so any depth is safe here.
   return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
-}
-
-std::optional<std::string> ShortText(const nlohmann::json& object, std::string_view member, std::size_t maxLength) {
-  const auto found = object.find(member);
-  if (found == object.end() || !found->is_string()) return std::nullopt;
-  const auto& text = found->get_ref<const std::string&>();
-  if (text.empty() || text.size() > maxLength) return std::nullopt;
-  return text;
 }
 
 std::string BearerCredential(const httplib::Request& request) {

@@ -6,17 +6,39 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
 #include "server/Server.h"
+#include "server/store/Store.h"
 
 namespace {
+
+constexpr std::int64_t PrintPage = 1000;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+// Every stored analytics event in the order stored, one JSON line each; the event's own text as
+// it was stored.
+void PrintAnalyticsEvents(const std::string& db) {
+  const auto store = server::OpenStore(db);
+  store->Migrate();
+  std::int64_t after = 0;
+  for (auto page = store->ReadAnalyticsEvents(after, PrintPage); !page.empty();
+       page = store->ReadAnalyticsEvents(after, PrintPage)) {
+    for (const server::StoredAnalyticsEvent& stored : page) {
+      std::printf("{\"id\":%lld,\"user_id\":%s,\"received_at\":%lld,\"event\":%s}\n",
+                  static_cast<long long>(stored.id), nlohmann::json(stored.event.userId).dump().c_str(),
+                  static_cast<long long>(stored.event.receivedAt), stored.event.eventJson.c_str());
+    }
+    after = page.back().id;
+  }
 }
 
 }  // namespace
@@ -32,8 +54,21 @@ int main(int argc, char** argv) {
   app.add_option("--content", options.content, "the authored content folder (catalogue, slot table, analytics key)")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
-  app.add_flag("--dev", options.dev, "turns on POST /admin/v1/clock, for loopback callers only");
+  app.add_flag("--dev", options.dev,
+               "turns on POST /admin/v1/clock and /admin/v1/analytics/refuse, for loopback callers only");
+  bool printAnalytics = false;
+  app.add_flag("--print-analytics", printAnalytics,
+               "print the stored analytics events, one JSON line each in the order stored, and exit");
   CLI11_PARSE(app, argc, argv);
+  if (printAnalytics) {
+    try {
+      PrintAnalyticsEvents(options.db);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "heartline-server: %s\n", error.what());
+      return 1;
+    }
+    return 0;
+  }
   options.platformSecret = Environment("HEARTLINE_PLATFORM_SECRET");
   options.analyticsKey = Environment("HEARTLINE_ANALYTICS_KEY");
 

@@ -28,6 +28,7 @@ namespace {
 
 constexpr std::size_t PlatformSecretBytes = 32;
 constexpr std::int64_t MaxClockOffsetSeconds = 100LL * 366 * 24 * 60 * 60;
+constexpr std::uint64_t MaxRefusedBatches = 1000;
 // Short, so that Stop does not wait long for a worker idling on a kept-alive connection.
 constexpr time_t KeepAliveSeconds = 1;
 constexpr std::size_t KeepAliveRequests = 1000;  // the library closes a connection after 5 by default
@@ -89,6 +90,29 @@ void SetClock(ServerClock& clock, const httplib::Request& request, const std::st
   ReplyJson(response, 200, {{"offset_seconds", *offset}});
 }
 
+// The "batches" of a refusal setting, when it is a whole number from 0 to MaxRefusedBatches.
+std::optional<int> RefusedBatches(std::string_view body) {
+  const auto setting = ParseObjectBody(body);
+  if (!setting) return std::nullopt;
+  const auto batches = setting->find("batches");
+  if (batches == setting->end() || !batches->is_number_integer()) return std::nullopt;
+  if (batches->is_number_unsigned() ? batches->get<std::uint64_t>() > MaxRefusedBatches
+                                    : batches->get<std::int64_t>() < 0) {
+    return std::nullopt;
+  }
+  return batches->get<int>();
+}
+
+// POST /admin/v1/analytics/refuse, routed only with --dev.
+void RefuseAnalytics(AnalyticsApi& analytics, const httplib::Request& request, const std::string& body,
+                     httplib::Response& response) {
+  if (!IsLoopback(request.remote_addr)) return ReplyError(response, 404, "not found");
+  const auto batches = RefusedBatches(body);
+  if (!batches) return ReplyError(response, 400, "\"batches\" must be a whole number from 0 to 1000");
+  analytics.RefuseNext(*batches);
+  ReplyJson(response, 200, {{"batches", *batches}});
+}
+
 }  // namespace
 
 struct Server::Impl {
@@ -117,7 +141,10 @@ struct Server::Impl {
     Post("/platform/v1/signin", std::bind_front(&PlatformApi::SignIn, &platform));
     Post("/platform/v1/handshake", std::bind_front(&PlatformApi::Handshake, &platform));
     Post("/v1/analytics/events", std::bind_front(&AnalyticsApi::Events, &analytics));
-    if (options.dev) Post("/admin/v1/clock", std::bind_front(&SetClock, std::ref(clock)));
+    if (options.dev) {
+      Post("/admin/v1/clock", std::bind_front(&SetClock, std::ref(clock)));
+      Post("/admin/v1/analytics/refuse", std::bind_front(&RefuseAnalytics, std::ref(analytics)));
+    }
   }
 
   void Serve(const std::string& path, const std::string& text, const char* type) {

@@ -48,5 +48,5 @@ void AutomationMode::Focus(bool focused) { _game.Get<ScreensListener>().OnApplic
 void AutomationMode::Pause(bool paused) { _game.Get<ScreensListener>().OnApplicationPause(paused); }
 
 void AutomationMode::Quit() {
-  if (!_game.Quit()) engine::Log::Error("the save still had changes to upload when the game quit");
+  if (!_game.Quit()) engine::Log::Error("the save or the analytics events were left unsent when the game quit");
 }

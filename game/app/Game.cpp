@@ -4,6 +4,7 @@
 
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/log/Log.h"
+#include "game/analytics/AnalyticsController.h"
 #include "game/app/BootLog.h"
 #include "game/app/ScreenTemplates.h"
 #include "game/bank/RemoteShopLoader.h"
@@ -143,5 +144,6 @@ bool Game::Quit(double maxSeconds, const std::function<void()>& runFrame) {
   // A process hears its quit once; asking again only waits for what is still unsent.
   if (!std::exchange(_quitting, true)) Get<ScreensListener>().OnApplicationQuit();
   const auto& saves = Get<UserStorageLoader>();
-  return AdvanceUntil([&saves] { return !saves.HasUnsavedChanges(); }, maxSeconds, runFrame);
+  const auto& analytics = Get<AnalyticsController>().Client();
+  return AdvanceUntil([&] { return !saves.HasUnsavedChanges() && analytics.IsIdle(); }, maxSeconds, runFrame);
 }

@@ -65,7 +65,8 @@ class Game {
   // Starts the first scene's components in their order; the loading routine last.
   void Start();
 
-  // How long a quit waits for the save to reach the server, in seconds of the loop's time.
+  // How long a quit waits for the save and the analytics events to reach the server, in seconds of
+  // the loop's time.
   static constexpr double QuitWait = 10.0;
 
   void Advance(double seconds);
@@ -76,10 +77,10 @@ class Game {
                     const std::function<void()>& runFrame = {});
 
   // Quits as the operating system would: the quit notification goes out (once per game), then
-  // frames run until the newest record is on the server, for at most `maxSeconds` of game time.
-  // The frames are ordinary ones, so the uploads keep their spacing and every timer its pace: on
-  // the manual clock FrameSteps, in the window `runFrame`, one real frame each. False when
-  // changes were left unsent.
+  // frames run until the newest record and every analytics event (the quit flushes them) are on
+  // the server, for at most `maxSeconds` of game time. The frames are ordinary ones, so the
+  // uploads keep their spacing and every timer its pace: on the manual clock FrameSteps, in the
+  // window `runFrame`, one real frame each. False when changes or events were left unsent.
   bool Quit(double maxSeconds = QuitWait, const std::function<void()>& runFrame = {});
 
   engine::Bus& Bus() { return _registry.Resolve<engine::Bus>(); }

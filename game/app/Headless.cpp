@@ -35,12 +35,12 @@ int RunHeadless(Game& game, double bootLimit) {
   if (!game.AdvanceUntil([&] { return reached != nullptr; }, bootLimit)) {
     engine::Log::Error(engine::Format(
         "the boot reached neither the privacy popup nor the main scene within {0} s of game time", bootLimit));
-    game.Quit();
+    game.Quit(0);  // the server never answered the boot: nothing would reach it by waiting
     return 1;
   }
   const double bootTime = game.Loop().Time();
   if (!game.Quit()) {
-    engine::Log::Error("the save still had changes to upload when the game quit");
+    engine::Log::Error("the save or the analytics events were left unsent when the game quit");
     return 1;
   }
   std::printf("heartline: headless boot reached %s after %.2f s of game time; server %s\n", reached, bootTime,

@@ -12,12 +12,14 @@
 
 #include "engine/di/Registry.h"
 #include "engine/log/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/app/AutomationMode.h"
 #include "game/app/DataFolder.h"
 #include "game/app/Game.h"
 #include "game/app/Headless.h"
 #include "game/app/WindowMode.h"
+#include "game/core/ServerAddress.h"
 #include "game/startup/Composition.h"
 
 namespace {
@@ -26,8 +28,11 @@ namespace {
 int ListServices(const std::filesystem::path& contentDir) {
   engine::ManualClock clock;
   engine::ManualFrameLoop loop(clock);  // the services' timers, never run
+  engine::HttpClient http(loop);         // nothing it is given is ever sent
   engine::Registry registry;
   registry.BindExternal<engine::FrameLoop>(loop);
+  registry.BindExternal(http);
+  registry.Bind(ServerAddress{});
   ComposeGame(registry, contentDir);
   std::printf("Composed from %s:\n", contentDir.string().c_str());
   int index = 0;

@@ -48,7 +48,7 @@ int WindowMode::Run() {
     AdvanceFrame();
   };
   if (!_game.Quit(Game::QuitWait, quitFrame)) {
-    engine::Log::Error("the save still had changes to upload when the game quit");
+    engine::Log::Error("the save or the analytics events were left unsent when the game quit");
   }
   return 0;
 }

@@ -27,8 +27,12 @@ void RewardClaimController::GetBankdReward(const ShopItem& shopItem) {
   _bus.Publish(confirm);
 }
 
+// Analytics takes the chain step's claim from FreeLabelRewardRequest itself: no OfferConfirm here.
 void RewardClaimController::OnFreeLabelReward(const ChainOfferRewardData& offerData) {
-  GetOfferReward(OfferContentType::ChainOffer, offerData.rewards, offerData.id);
+  if (offerData.rewards.empty()) return;
+  Grant(offerData.rewards);
+  _bus.Publish(BuyOfferMessage{OfferContentType::ChainOffer});
+  _bus.Publish(ShowOfferAnimationReward{OfferContentType::ChainOffer});
 }
 
 void RewardClaimController::GetOfferReward(OfferContentType type, const std::vector<OfferRewardData>& rewards,

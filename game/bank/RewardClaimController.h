@@ -3,8 +3,9 @@
 // (FreeLabelRewardRequest) or the welcome offer (WelcomeOfferRewardRequest). Every reward goes
 // into the wallet through its saturating add, counted for achievements; then the claim is
 // announced: BankConfirm for a bank item; BuyOfferMessage, OfferConfirm and
-// ShowOfferAnimationReward for an offer. A claim with no rewards grants nothing and announces
-// nothing, so analytics never hears of a claim that gave the player nothing.
+// ShowOfferAnimationReward for the welcome offer; BuyOfferMessage and ShowOfferAnimationReward for a
+// chain step, whose analytics event comes from its claim request. A claim with no rewards grants
+// nothing and announces nothing.
 //
 // Made once for the whole run. Whether an offer is still open is for the offers controller and
 // the offer views to know: they only let a live offer be claimed.

@@ -42,6 +42,17 @@ std::optional<std::string> KestroTokenParser::ExtractToken(std::string_view rawM
   }
 }
 
+std::string KestroTokenParser::ExtractUserId(std::string_view rawMessage) {
+  try {
+    const Payload payload = ReadPayload(rawMessage);
+    if (!payload.is_object()) return {};
+    const auto user = payload.find("user_id");
+    return user != payload.end() && user->is_string() ? user->get<std::string>() : std::string();
+  } catch (const engine::DataError&) {
+    return {};  // reported where the token is read
+  }
+}
+
 std::string KestroTokenParser::MaskToken(std::string_view rawMessage) {
   Payload payload;
   try {

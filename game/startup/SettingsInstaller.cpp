@@ -1,5 +1,6 @@
 #include "game/startup/SettingsInstaller.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -83,6 +84,15 @@ GameSettings ReadGameSettings(const SettingsObject& from) {
   return settings;
 }
 
+// The key is checked here, at start, rather than refused by the service with every batch.
+AnalyticsSettings ReadAnalyticsSettings(const SettingsObject& from) {
+  AnalyticsSettings settings{.serverUrl = from.Get<std::string>("serverUrl"), .apiKey = from.Get<std::string>("apiKey")};
+  if (settings.serverUrl.empty()) from.Fail("serverUrl", "must name the events endpoint");
+  const bool hex = std::ranges::all_of(settings.apiKey, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  if (settings.apiKey.size() != 32 || !hex) from.Fail("apiKey", "must be 32 lowercase hexadecimal characters");
+  return settings;
+}
+
 // One dialogue file per language, and each one shipped: the dialogue loads it on a language change.
 LocalizationSO ReadLocalizationSO(const SettingsObject& from, const std::filesystem::path& contentDir) {
   LocalizationSO localization{.translate = from.GetArray("translate", [&](const SettingsObject& entry) {
@@ -116,6 +126,7 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       bankSettings(BankSettingsReader::Read(contentDir / "Settings" / "BankSettings.json")),
       animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
+      analyticsSettings(ReadSettingsFile(contentDir / "Settings" / "AnalyticsSettings.json", ReadAnalyticsSettings)),
       localizationFiles(
           LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
 
@@ -130,5 +141,6 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(bankSettings));
   registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));
+  registry.Bind(std::move(analyticsSettings));
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

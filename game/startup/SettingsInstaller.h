@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/di/Registry.h"
+#include "game/analytics/AnalyticsSettings.h"
 #include "game/bank/BankSettings.h"
 #include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
@@ -40,5 +41,6 @@ class SettingsInstaller {
   BankSettings bankSettings;
   AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;
+  AnalyticsSettings analyticsSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

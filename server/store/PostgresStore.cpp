@@ -324,12 +324,12 @@ class ConnectionPool {
   std::size_t _open = 0;  // idle and leased
 };
 
-std::string Text(const Result& result, int column) {
-  return std::string(PQgetvalue(result.get(), 0, column), PQgetlength(result.get(), 0, column));
+std::string Text(const Result& result, int column, int row = 0) {
+  return std::string(PQgetvalue(result.get(), row, column), PQgetlength(result.get(), row, column));
 }
 
-std::int64_t Integer(const Result& result, int column) {
-  const std::string text = Text(result, column);
+std::int64_t Integer(const Result& result, int column, int row = 0) {
+  const std::string text = Text(result, column, row);
   std::int64_t value = 0;
   if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc{}) {
     throw StoreError("PostgreSQL: not an integer: " + text);
@@ -419,6 +419,19 @@ class PostgresStore final : public Store {
 
   std::int64_t CountAnalyticsEvents() override {
     return Integer(_pool.Acquire()->Exec("SELECT count(*) FROM analytics_events"), 0);
+  }
+
+  std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) override {
+    const Result result = _pool.Acquire()->Exec(
+        "SELECT id, user_id, event_type, event_json, received_at FROM analytics_events"
+        " WHERE id > $1 ORDER BY id LIMIT $2",
+        {afterId, limit});
+    std::vector<StoredAnalyticsEvent> events;
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+      events.push_back({Integer(result, 0, row),
+                        {Text(result, 1, row), Text(result, 2, row), Text(result, 3, row), Integer(result, 4, row)}});
+    }
+    return events;
   }
 
  private:

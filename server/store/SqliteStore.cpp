@@ -196,4 +196,17 @@ std::int64_t SqliteStore::CountAnalyticsEvents() {
   return count.Int(0);
 }
 
+std::vector<StoredAnalyticsEvent> SqliteStore::ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) {
+  std::lock_guard lock(_mutex);
+  Statement read(_db,
+                 "SELECT id, user_id, event_type, event_json, received_at FROM analytics_events"
+                 " WHERE id > ? ORDER BY id LIMIT ?");
+  read.Bind(1, afterId).Bind(2, limit);
+  std::vector<StoredAnalyticsEvent> events;
+  while (read.Step()) {
+    events.push_back({read.Int(0), {read.Text(1), read.Text(2), read.Text(3), read.Int(4)}});
+  }
+  return events;
+}
+
 }  // namespace server

@@ -33,6 +33,7 @@ class SqliteStore final : public Store {
   void StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) override;
   void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) override;
   std::int64_t CountAnalyticsEvents() override;
+  std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) override;
 
  private:
   std::mutex _mutex;

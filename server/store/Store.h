@@ -39,6 +39,12 @@ struct AnalyticsEvent {
   UnixSeconds receivedAt = 0;
 };
 
+// An event as read back, with its place in the order the events were stored.
+struct StoredAnalyticsEvent {
+  std::int64_t id = 0;  // larger for a later batch, and for a later event within one
+  AnalyticsEvent event;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -64,6 +70,11 @@ class Store {
   // Appends a batch atomically: all events or none.
   virtual void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) = 0;
   virtual std::int64_t CountAnalyticsEvents() = 0;
+  // The events stored after the one with id `afterId` (0: from the first), in the order they were
+  // stored, at most `limit` of them; page on with the last id read. (With several servers writing
+  // at once, PostgreSQL may show a batch only after a later one with larger ids: read back once
+  // the writers are done.)
+  virtual std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) = 0;
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws StoreError for anything else

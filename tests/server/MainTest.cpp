@@ -7,7 +7,9 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "server/store/Store.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/support/ChildProcess.h"
 
@@ -55,6 +57,31 @@ TEST_P(MainTest, PrintsWhereItListensTakesItsSecretsFromTheEnvironmentAndStopsOn
 std::string SignalName(const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 INSTANTIATE_TEST_SUITE_P(Signals, MainTest, testing::Values(SIGTERM, SIGINT), SignalName);
+
+// More events than one page of the printout holds, so that paging shows too.
+TEST(MainPrintTest, PrintsTheStoredAnalyticsEventsInOrderAndExits) {
+  engine::TempDir dir;
+  const std::string db = "sqlite:" + (dir / "heartline.db").string();
+  {
+    const auto store = OpenStore(db);
+    store->Migrate();
+    std::vector<AnalyticsEvent> batch;
+    for (int i = 1; i <= 1500; ++i) {
+      batch.push_back({i % 2 ? "u\"1" : "", "e" + std::to_string(i), R"({"event_type":"e)" + std::to_string(i) + R"("})", i});
+    }
+    store->AddAnalyticsEvents(batch);
+  }
+  ChildProcess process({HEARTLINE_SERVER_EXE, "--db", db, "--print-analytics"});
+
+  for (int i = 1; i <= 1500; ++i) {
+    const std::string user = i % 2 ? R"("u\"1")" : R"("")";
+    const std::string expected = R"({"id":)" + std::to_string(i) + R"(,"user_id":)" + user + R"(,"received_at":)" +
+                                 std::to_string(i) + R"(,"event":{"event_type":"e)" + std::to_string(i) + R"("}})";
+    ASSERT_EQ(process.ReadLine(Deadline()), std::optional(expected)) << i;
+  }
+  EXPECT_EQ(process.ReadLine(Deadline()), std::nullopt);
+  EXPECT_EQ(process.Wait(Deadline()), std::optional(0));
+}
 
 }  // namespace
 }  // namespace server

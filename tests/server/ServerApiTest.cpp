@@ -441,6 +441,54 @@ TEST_P(ServerApiTest, AnalyticsTakesTheKeyAndKeepsEveryEvent) {
   EXPECT_EQ(StoredEvents(), 2);
 }
 
+// An event is stored as the client wrote it, its properties in the order sent, with its batch's
+// user.
+TEST_P(ServerApiTest, AnalyticsEventsAreStoredAsSentInOrder) {
+  const std::string events =
+      R"([{"event_type":"tutorial_step_complete","time":"2026-12-22 21:44:58",)"
+      R"("event_properties":{"step_id":3,"loading_time ":12}},)"
+      R"({"event_type":"exit_app","event_properties":{"screen_name":"Main","time_since_stage_start":4}}])";
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  Ok(Post("/v1/analytics/events", R"({"user_id": "u1", "events": )" + events + "}", key), "events");
+  Ok(Post("/v1/analytics/events", R"({"user_id": "", "events": [{"event_type": "later"}]})", key), "later");
+
+  const auto stored = OpenStore(uri)->ReadAnalyticsEvents(0, 10);
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(json::parse(stored[0].event.eventJson).dump(), json::parse(events)[0].dump());
+  EXPECT_EQ(stored[0].event.eventJson,
+            R"({"event_type":"tutorial_step_complete","time":"2026-12-22 21:44:58",)"
+            R"("event_properties":{"step_id":3,"loading_time ":12}})");
+  EXPECT_EQ(stored[1].event.eventType, "exit_app");
+  EXPECT_EQ(stored[1].event.userId, "u1");
+  EXPECT_EQ(stored[2].event.eventType, "later");
+  EXPECT_EQ(stored[2].event.userId, "");
+}
+
+// The developer switch refuses the next batches as a service that is down would, then lets them in.
+TEST_P(ServerApiTest, TheDeveloperSwitchRefusesTheNextAnalyticsBatches) {
+  const std::string batch = R"({"user_id": "u1", "events": [{"event_type": "a"}]})";
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  EXPECT_EQ(Ok(Post("/admin/v1/analytics/refuse", R"({"batches": 2})"), "refuse"), json({{"batches", 2}}));
+
+  ExpectRefused(Post("/v1/analytics/events", batch), 401);  // a wrong key takes no refusal
+  ExpectRefused(Post("/v1/analytics/events", batch, key), 503);
+  ExpectRefused(Post("/v1/analytics/events", batch, key), 503);
+  EXPECT_EQ(StoredEvents(), 0);
+  Ok(Post("/v1/analytics/events", batch, key), "events");
+  EXPECT_EQ(StoredEvents(), 1);
+
+  for (const std::string bad : {"{}", R"({"batches": -1})", R"({"batches": 1001})", R"({"batches": 1.5})",
+                                R"({"batches": 99999999999999999999})"}) {
+    SCOPED_TRACE(bad);
+    ExpectRefused(Post("/admin/v1/analytics/refuse", bad), 400);
+  }
+  ServerOptions options = Options();
+  options.dev = false;
+  Restart(options);
+  ExpectRefused(Post("/admin/v1/analytics/refuse", R"({"batches": 1})"), 404);
+  Ok(Post("/v1/analytics/events", batch, key), "events");
+}
+
 TEST_P(ServerApiTest, AnAnalyticsKeyGivenToTheServerReplacesTheAuthoredOne) {
   ServerOptions options = Options();
   options.analyticsKey = "key-from-the-environment";

@@ -106,6 +106,38 @@ TEST_P(StoreTest, AnalyticsEventsAreAppendedInBatches) {
   EXPECT_EQ(store->CountAnalyticsEvents(), 4);
 }
 
+// Read back page by page, the events come in the order they were stored, each exactly once, as
+// they were stored, also after the store was opened again.
+TEST_P(StoreTest, AnalyticsEventsReadBackInTheOrderStored) {
+  store->AddAnalyticsEvents({{"user-2", "b", R"({"event_type":"b"})", 7}, {"user-1", "a", R"({"event_type":"a"})", 5}});
+  store->AddAnalyticsEvents({{"", "c", R"({"event_type":"c","event_properties":{"z":1,"a":"Ёлка"}})", 6}});
+  store->AddAnalyticsEvents({{"user-1", "d", "{}", 9}, {"user-1", "e", "{}", 9}});
+  store = Opened();
+
+  std::vector<StoredAnalyticsEvent> read;
+  std::int64_t after = 0;
+  for (auto page = store->ReadAnalyticsEvents(after, 2); !page.empty(); page = store->ReadAnalyticsEvents(after, 2)) {
+    EXPECT_LE(page.size(), 2u);
+    after = page.back().id;
+    read.insert(read.end(), page.begin(), page.end());
+  }
+
+  ASSERT_EQ(read.size(), 5u);
+  std::string types;
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    types += read[i].event.eventType;
+    if (i > 0) {
+      EXPECT_GT(read[i].id, read[i - 1].id);
+    }
+  }
+  EXPECT_EQ(types, "bacde");
+  EXPECT_EQ(read[0].event.userId, "user-2");
+  EXPECT_EQ(read[0].event.receivedAt, 7);
+  EXPECT_EQ(read[2].event.userId, "");
+  EXPECT_EQ(read[2].event.eventJson, R"({"event_type":"c","event_properties":{"z":1,"a":"Ёлка"}})");
+  EXPECT_TRUE(store->ReadAnalyticsEvents(read.back().id, 10).empty());
+}
+
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::ValuesIn(TestStoreKinds()), StoreName);

@@ -31,14 +31,16 @@ TEST_F(RewardClaimControllerTest, ABankItemWithTwoRewardsRaisesBothAndIsConfirme
                                            "Analytic BankConfirm source 2 item 4"));
 }
 
-TEST_F(RewardClaimControllerTest, AChainStepIsGrantedThenRecordedConfirmedAndPlayed) {
+// Analytics hears of a chain step from its claim request itself, so the claim confirms nothing:
+// one claim, one "offer_confirm".
+TEST_F(RewardClaimControllerTest, AChainStepIsGrantedThenRecordedAndPlayedWithoutAConfirmOfItsOwn) {
   bus.Publish(FreeLabelRewardRequest{{.id = "chain_step_4", .rewards = {{ResourceType::Money, 30000},
                                                                         {ResourceType::Energy, 50}}}});
 
   EXPECT_EQ(Wallet(ResourceType::Money), 30000);
   EXPECT_EQ(Wallet(ResourceType::Energy), 50);
   EXPECT_THAT(messages.Take(), ElementsAre("Earned Money 30000", "Earned Energy 50", "BuyOffer ChainOffer",
-                                           "Analytic OfferConfirm chain_step_4", "ShowOfferAnimation ChainOffer"));
+                                           "ShowOfferAnimation ChainOffer"));
 }
 
 TEST_F(RewardClaimControllerTest, TheWelcomeOfferIsGrantedThenRecordedConfirmedAndPlayed) {
@@ -83,8 +85,7 @@ TEST_F(RewardClaimControllerTest, AGrantBeyondTheLargestAmountStopsThere) {
   // What was earned is what the wallet took; a full one took nothing.
   EXPECT_THAT(messages.Take(),
               ElementsAre("BankReward money_pack_large", "Earned Money 10", "Analytic BankConfirm source 0 item 0",
-                          "Earned Crystals 1", "BuyOffer ChainOffer", "Analytic OfferConfirm step",
-                          "ShowOfferAnimation ChainOffer", "BuyOffer WelcomeOffer", "Analytic OfferConfirm welcome",
+                          "Earned Crystals 1", "BuyOffer ChainOffer", "ShowOfferAnimation ChainOffer", "BuyOffer WelcomeOffer", "Analytic OfferConfirm welcome",
                           "ShowOfferAnimation WelcomeOffer"));
 }
 

@@ -7,8 +7,11 @@
 
 #include "engine/bus/Bus.h"
 #include "engine/di/Registry.h"
+#include "engine/net/HttpClient.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/analytics/AnalyticsController.h"
+#include "game/analytics/AnalyticsSettings.h"
+#include "game/core/ServerAddress.h"
 #include "game/bank/BankSettings.h"
 #include "game/core/ResourceDataProvider.h"
 #include "game/core/ResourceManager.h"
@@ -42,13 +45,19 @@ std::string NameOf() {
   return engine::TypeName(typeid(T));
 }
 
-// The frame loop is the run's: the game binds it before composing.
+// The frame loop, the network and the server's address are the run's: the game binds them before
+// composing.
 class CompositionTest : public ::testing::Test {
  protected:
-  CompositionTest() { registry.BindExternal<engine::FrameLoop>(loop); }
+  CompositionTest() {
+    registry.BindExternal<engine::FrameLoop>(loop);
+    registry.BindExternal(http);
+    registry.Bind(ServerAddress{"http://127.0.0.1:9"});
+  }
 
   engine::ManualClock clock;
   engine::ManualFrameLoop loop{clock};
+  engine::HttpClient http{loop};
   engine::Registry registry;
 };
 
@@ -57,6 +66,8 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
 
   const std::vector<std::string> expected = {
       NameOf<engine::FrameLoop>(),
+      NameOf<engine::HttpClient>(),
+      NameOf<ServerAddress>(),
       NameOf<engine::Bus>(),
       NameOf<ResourcesSettings>(),
       NameOf<GameSettings>(),
@@ -68,6 +79,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<BankSettings>(),
       NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
+      NameOf<AnalyticsSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),

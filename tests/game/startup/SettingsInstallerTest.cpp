@@ -37,6 +37,9 @@ TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
     {"type": "Money", "icon": "Art/Coins.svg"}
   ]})");
 
+  dir.Write("Settings/AnalyticsSettings.json",
+            R"({"serverUrl": "/v2/events", "apiKey": "00112233445566778899aabbccddeeff"})");
+
   engine::Registry registry;
   SettingsInstaller(dir.Path()).InstallBindings(registry);
 
@@ -77,6 +80,10 @@ TEST(SettingsInstallerTest, EveryFieldLandsInItsRecord) {
   EXPECT_EQ(bank.GetSmallOfferIcon(ResourceType::Money).path, "Art/Coins.svg");
   EXPECT_EQ(bank.GetSmallOfferIcon(ResourceType::Energy).path, "Art/Bolts.svg");
   EXPECT_TRUE(bank.GetSmallOfferIcon(ResourceType::Jackpot).IsEmpty());
+
+  const auto& analytics = registry.Resolve<AnalyticsSettings>();
+  EXPECT_EQ(analytics.serverUrl, "/v2/events");
+  EXPECT_EQ(analytics.apiKey, "00112233445566778899aabbccddeeff");
 }
 
 struct BrokenSettings {
@@ -162,6 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSettings{"BankPackWithoutPicture", "BankSettings.json",
                        R"([{"op": "replace", "path": "/smallOfferDatas/1/icon", "value": ""}])", "",
                        {"BankSettings.json", "smallOfferDatas[1]", "'icon'", "must name a picture"}},
+        BrokenSettings{"AnalyticsWithoutAddress", "AnalyticsSettings.json",
+                       R"([{"op": "replace", "path": "/serverUrl", "value": ""}])", "",
+                       {"AnalyticsSettings.json", "'serverUrl'", "endpoint"}},
+        BrokenSettings{"AnalyticsKeyTooShort", "AnalyticsSettings.json",
+                       R"([{"op": "replace", "path": "/apiKey", "value": "e3b9a27c0f5d4816b2c7e09a4f1d63b"}])", "",
+                       {"AnalyticsSettings.json", "'apiKey'", "32 lowercase hexadecimal"}},
+        BrokenSettings{"AnalyticsKeyInCapitals", "AnalyticsSettings.json",
+                       R"([{"op": "replace", "path": "/apiKey", "value": "E3B9A27C0F5D4816B2C7E09A4F1D63B8"}])", "",
+                       {"AnalyticsSettings.json", "'apiKey'", "32 lowercase hexadecimal"}},
         BrokenSettings{"HourRecoveryTime", "GameSettings.json",
                        R"([{"op": "replace", "path": "/energyRecoveryTime", "value": 3600}])", "",
                        {"GameSettings.json", "'energyRecoveryTime'", "under an hour"}}),

@@ -12,11 +12,11 @@
 #include "server/Server.h"
 
 GameHarness::GameHarness(std::filesystem::path contentDir)
-    : _contentDir(std::move(contentDir)), _dataDir(_temp / "data") {
+    : _contentDir(std::move(contentDir)), _serverDb("sqlite:" + (_temp / "server.db").string()), _dataDir(_temp / "data") {
   server::ServerOptions options;
   options.bind = "127.0.0.1";
   options.port = 0;
-  options.db = "sqlite:" + (_temp / "server.db").string();
+  options.db = _serverDb;
   options.content = _contentDir;
   options.dev = true;
   _server = std::make_unique<server::Server>(options);
@@ -86,6 +86,25 @@ void GameHarness::SetServerClockOffset(std::int64_t seconds) {
         .url = _serverUrl + "/admin/v1/clock",
         .headers = {{"Content-Type", "application/json"}},
         .body = setting.dump()});
+}
+
+void GameHarness::RefuseAnalyticsBatches(int batches) {
+  const nlohmann::json setting = {{"batches", batches}};
+  Call({.method = "POST",
+        .url = _serverUrl + "/admin/v1/analytics/refuse",
+        .headers = {{"Content-Type", "application/json"}},
+        .body = setting.dump()});
+}
+
+// Read from the server's database itself, as the studio would.
+std::vector<server::StoredAnalyticsEvent> GameHarness::StoredAnalyticsEvents() const {
+  const auto store = server::OpenStore(_serverDb);
+  std::vector<server::StoredAnalyticsEvent> events;
+  constexpr std::int64_t page = 500;
+  for (auto read = store->ReadAnalyticsEvents(0, page); !read.empty(); read = store->ReadAnalyticsEvents(events.back().id, page)) {
+    events.insert(events.end(), read.begin(), read.end());
+  }
+  return events;
 }
 
 std::string GameHarness::Authorization() const {

@@ -17,11 +17,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/bus/Bus.h"
 #include "engine/net/HttpClient.h"
 #include "game/app/Game.h"
 #include "game/core/UserStorage.h"
+#include "server/store/Store.h"
 #include "tests/engine/data/TempDir.h"
 #include "tests/game/support/MessageTrace.h"
 
@@ -75,6 +77,11 @@ class GameHarness {
   // clock, as `heartline-server --dev` offers it.
   void SetServerClockOffset(std::int64_t seconds);
 
+  // The server refuses the next `batches` analytics batches, as a service that is down would.
+  void RefuseAnalyticsBatches(int batches);
+  // Every analytics event the server has stored, in the order stored.
+  std::vector<server::StoredAnalyticsEvent> StoredAnalyticsEvents() const;
+
   const std::string& ServerUrl() const { return _serverUrl; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
 
@@ -85,6 +92,7 @@ class GameHarness {
 
   engine::TempDir _temp;
   std::filesystem::path _contentDir;
+  std::string _serverDb;
   std::filesystem::path _dataDir;
   std::unique_ptr<server::Server> _server;
   std::string _serverUrl;
