@@ -87,7 +87,8 @@ class DailyTest : public LinkTest {
   ResourcesSettings startingResources{.Dollars = 0, .Energy = 0, .Crystals = 0};
   DataTimeLoader loader{bus, loop, http, address};
   UserData userData{bus, startingResources};
-  AnalyticsController analytics{bus, loop};
+  AnalyticsSettings analyticsSettings{.serverUrl = "/v1/analytics/events", .apiKey = "e3b9a27c0f5d4816b2c7e09a4f1d63b8"};
+  AnalyticsController analytics{bus, loop, http, address, analyticsSettings};
   DailyRewardController controller{settings, bus, loop};
 };
 
