@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/data/TextFile.h"
+#include "game/achievements/AchievementDataReader.h"
+#include "game/achievements/AchievementsProvider.h"
 #include "game/bank/BankSettingsReader.h"
 #include "game/characters/NpcSettingsReader.h"
 #include "game/core/SettingsObject.h"
@@ -101,6 +103,16 @@ LocalizationSO ReadLocalizationSO(const SettingsObject& from, const std::filesys
   return localization;
 }
 
+// What the achievement records may count: each character's upgrade groups.
+CastUpgradeGroups UpgradeGroupsOf(const std::vector<NpcSettings>& characters) {
+  CastUpgradeGroups cast;
+  for (const NpcSettings& character : characters) {
+    cast[character.id] = {.upgradeGroups = {character.BeautyUpgrades.id, character.EducationUpgrades.id},
+                          .flatGroup = character.FlatUpgrades.id};
+  }
+  return cast;
+}
+
 }  // namespace
 
 SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
@@ -114,6 +126,8 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       bankSettings(BankSettingsReader::Read(contentDir / "Settings" / "BankSettings.json")),
       animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
+      achievementSettings(AchievementDataReader::Read(contentDir / AchievementsProvider::mainAchievementsPath,
+                                                      UpgradeGroupsOf(characters))),
       localizationFiles(
           LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
 
@@ -128,5 +142,6 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(bankSettings));
   registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));
+  registry.Bind(std::move(achievementSettings));
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

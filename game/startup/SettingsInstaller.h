@@ -1,6 +1,7 @@
 #pragma once
 // Loads the authored settings records from the content folder (Settings/<Record>.json, one
 // character per file under Characters/) and binds each into the registry as one shared instance.
+// The achievement records (one file each under Achievements/) come last, checked against the cast.
 // The translation files under Localization/ are read with them and handed to the
 // LocalizationProvider, which parses them when loading reaches localisation.
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/di/Registry.h"
+#include "game/achievements/AchievementSettings.h"
 #include "game/bank/BankSettings.h"
 #include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
@@ -39,5 +41,6 @@ class SettingsInstaller {
   BankSettings bankSettings;
   AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;
+  AchievementSettings achievementSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

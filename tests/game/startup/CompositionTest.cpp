@@ -8,6 +8,8 @@
 #include "engine/bus/Bus.h"
 #include "engine/di/Registry.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "game/achievements/AchievementSettings.h"
+#include "game/achievements/AchievementsProvider.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/bank/BankSettings.h"
 #include "game/core/ResourceDataProvider.h"
@@ -65,11 +67,13 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<BankSettings>(),
       NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
+      NameOf<AchievementSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
       NameOf<RouletteDataProvider>(),
       NameOf<EnergyRecoveryProvider>(),
+      NameOf<AchievementsProvider>(),
       NameOf<AudioDataProvider>(),
       NameOf<RouletteRewardProvider>(),
       NameOf<TutorialProvider>(),
