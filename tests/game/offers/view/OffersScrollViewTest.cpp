@@ -23,7 +23,7 @@ class OffersScrollViewTest : public OfferViewTest {
   void SetUp() override {
     OfferViewTest::SetUp();
     // As loading makes the hub.
-    hub.Construct(userData, npcController);
+    hub.Construct(userData, npcController, achievements);
     hub.ConstructViews(offersDataProvider, controller, npcController);
     hub.Awake();
     hub.Hide();
@@ -45,6 +45,8 @@ class OffersScrollViewTest : public OfferViewTest {
   }
   static void SetCurrentCharacter(const std::string& id) { Save().stringValues["_current_character_"] = id; }
 
+  AchievementSettings noAchievements;
+  AchievementsProvider achievements{bus, userData, noAchievements};
   MainScreenAndroid hub{canvas, bus, loop};
 };
 
