@@ -84,6 +84,9 @@ constexpr Canvas kCanvases[] = {
     {"Art/Gallery/Lock.svg", "0 0 128 128"},
     {"Art/Gallery/New.svg", "0 0 128 128"},
     {"Art/Gallery/Thumbnail", "0 0 300 400"},  // drawn over a 3:4 preview
+    {"Art/Achievements/Icons/", "0 0 128 128"},
+    {"Art/Achievements/Done.svg", "0 0 128 128"},
+    {"Art/Achievements/Collect", "0 0 256 88"},
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a
