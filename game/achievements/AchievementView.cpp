@@ -123,6 +123,7 @@ AchievementView::AchievementView(engine::Node& parent, std::string name, engine:
       _description(descriptionText),
       _collectLabel(AddCollectLabel(collectButton)) {
   row.SetChildOrder({&icon, &titleText, &descriptionText, &progressBar, &rewardsContainer, &collectButton, &doneMarker});
+  collectButton.SetChildOrder({collectButton.Find("background"), collectButton.Find("label")});  // words on the picture
   row.cornerRadius = style::ButtonRadius;
   icon.Place({0, 0.5f}, {kIconLeft, 0}, {kIconSize, kIconSize});
   icon.raycastTarget = false;
