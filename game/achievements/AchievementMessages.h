@@ -37,6 +37,11 @@ struct AchievementExplosionRewardMessage {
   engine::Node* startPoint = nullptr;
 };
 
+// An achievement completed a level or had one collected (its badge looks again).
+struct AchievementStateChangedMessage {
+  std::string name{};
+};
+
 // A query: the provider answers by storing itself here, so the publisher reads it after Publish.
 struct GetAchievementsProvider {
   // mutable: the bus hands receivers a const message, and the answer is written into it.

@@ -1,5 +1,6 @@
 #include "game/app/ScreenTemplates.h"
 
+#include "game/achievements/AchievementScreen.h"
 #include "game/bank/BankScreen.h"
 #include "game/characters/GalleryScreen.h"
 #include "game/characters/UpgradesScreen.h"
@@ -27,6 +28,7 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<UpgradesScreen>(),
       Of<WardrobeMenu>(),
       Of<GalleryScreen>(),  // over the hub and its bar
+      Of<AchievementScreen>(),
       Of<ChatScreen>(),
       Of<DialogueScreen>(),
       Of<DailyRewardScreen>(),

@@ -165,6 +165,7 @@ MainScreenAndroid::MainScreenAndroid(engine::Node& parent, engine::Bus& bus, eng
       upgradeSliderText(AddProgressText(upgradeSlider, "upgradeSliderText")),
       wardrobeSliderText(AddProgressText(wardrobeSlider, "wardrobeSliderText")),
       galleryIndicator(galleryButton, bus),
+      achievementIndicator(achievementButton, bus),
       upgradesIndicator(upgradeButton, bus),
       dailyRewardIndicator(dailyButton, bus),
       offersScrollView(offersContent, bus, loop),
@@ -195,10 +196,12 @@ MainScreenAndroid::MainScreenAndroid(engine::Node& parent, engine::Bus& bus, eng
   Localize(*chatButton.Find<engine::Text>("label"), "MainScreen.Chat");
 }
 
-void MainScreenAndroid::Construct(UserData& userData, NpcController& npcController) {
+void MainScreenAndroid::Construct(UserData& userData, NpcController& npcController,
+                                  AchievementsProvider& achievementsProvider) {
   MainScreen::Construct(userData);
   _npcController = &npcController;
   galleryIndicator.Construct(npcController);
+  achievementIndicator.Construct(achievementsProvider);
   upgradesIndicator.Construct(npcController, userData);
   // The game plays the first character of the cast.
   if (!npcController.GetNpcSettings().empty()) upgradesIndicator.npcId = npcController.GetNpcSettings().front().id;
@@ -248,6 +251,7 @@ void MainScreenAndroid::OnShow() {
   galleryIndicator.UpdateView();
   upgradesIndicator.UpdateView();
   dailyRewardIndicator.UpdateView();
+  achievementIndicator.UpdateView();
 }
 
 void MainScreenAndroid::OnChoiceGirlClick() {

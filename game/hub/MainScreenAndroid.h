@@ -11,7 +11,8 @@
 //     achievementButton, dailyButton, chatButton, settingsButton           {icon, label}
 //     offersContent/OffersScrollView    the offer buttons (game/offers/view/OffersScrollView.h)
 //     profileUIElements, selectButtonBackground
-//     galleryButton/indicator, upgradeButton/indicator, dailyButton/indicator  the badges
+//     galleryButton/indicator, upgradeButton/indicator, dailyButton/indicator,
+//     achievementButton/indicator                                            the badges
 //
 // The main controls (counters, wardrobe, gifts, achievements, daily, settings, chat, offers) show
 // only while the character herself is in view; a freshly shown hub has nothing selected and only
@@ -29,10 +30,12 @@
 #include "engine/ui/Node.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/achievements/AchievementsProvider.h"
 #include "game/characters/NpcController.h"
 #include "game/core/UserData.h"
 #include "game/daily/DailyRewardController.h"
 #include "game/screens/EventButton.h"
+#include "game/hub/AchievementIndicator.h"
 #include "game/hub/DailyRewardIndicator.h"
 #include "game/hub/GalleryIndicator.h"
 #include "game/screens/LocalizedText.h"
@@ -45,7 +48,7 @@ class MainScreenAndroid : public MainScreen {
  public:
   MainScreenAndroid(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop);
 
-  void Construct(UserData& userData, NpcController& npcController);
+  void Construct(UserData& userData, NpcController& npcController, AchievementsProvider& achievementsProvider);
   // The offer buttons' and the daily badge's services; a hub made without them shows no offer
   // buttons and no daily badge.
   void ConstructViews(OffersDataProvider& offersDataProvider, OffersController& offersController,
@@ -80,6 +83,7 @@ class MainScreenAndroid : public MainScreen {
   bool isUpgradesFlag = false;
 
   GalleryIndicator galleryIndicator;
+  AchievementIndicator achievementIndicator;
   UpgradesIndicator upgradesIndicator;
   DailyRewardIndicator dailyRewardIndicator;
   OffersScrollView offersScrollView;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/achievements/AchievementsProvider.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/characters/NpcController.h"
 #include "game/core/ResourceDataProvider.h"
@@ -33,6 +34,7 @@ void GlobalInstaller::InstallBindings(engine::Registry& registry) {
   registry.Add<ResourceManager>();
   registry.Add<RouletteDataProvider>();
   registry.Add<EnergyRecoveryProvider>();
+  registry.Add<AchievementsProvider>();
   registry.Add<AudioDataProvider>();
   registry.Add<RouletteRewardProvider>();
   registry.Add<TutorialProvider>();

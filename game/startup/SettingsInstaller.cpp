@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/data/TextFile.h"
+#include "game/achievements/AchievementDataReader.h"
+#include "game/achievements/AchievementsProvider.h"
 #include "game/bank/BankSettingsReader.h"
 #include "game/characters/NpcSettingsReader.h"
 #include "game/core/SettingsObject.h"
@@ -112,6 +114,16 @@ LocalizationSO ReadLocalizationSO(const SettingsObject& from, const std::filesys
   return localization;
 }
 
+// What the achievement records may count: each character's upgrade groups.
+CastUpgradeGroups UpgradeGroupsOf(const std::vector<NpcSettings>& characters) {
+  CastUpgradeGroups cast;
+  for (const NpcSettings& character : characters) {
+    cast[character.id] = {.upgradeGroups = {character.BeautyUpgrades.id, character.EducationUpgrades.id},
+                          .flatGroup = character.FlatUpgrades.id};
+  }
+  return cast;
+}
+
 }  // namespace
 
 SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
@@ -127,6 +139,8 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       animationSettings(AnimationSettingsReader::Read(contentDir / "Settings" / "AnimationSettings.json")),
       tutorialSettings(TutorialSettingsReader::Read(contentDir / "Settings" / "TutorialSettings.json")),
       analyticsSettings(ReadSettingsFile(contentDir / "Settings" / "AnalyticsSettings.json", ReadAnalyticsSettings)),
+      achievementSettings(AchievementDataReader::Read(contentDir / AchievementsProvider::mainAchievementsPath,
+                                                      UpgradeGroupsOf(characters))),
       localizationFiles(
           LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
 
@@ -142,5 +156,6 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(animationSettings));
   registry.Bind(std::move(tutorialSettings));
   registry.Bind(std::move(analyticsSettings));
+  registry.Bind(std::move(achievementSettings));
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Loads the authored settings records from the content folder (Settings/<Record>.json, one
 // character per file under Characters/) and binds each into the registry as one shared instance.
+// The achievement records (one file each under Achievements/) come last, checked against the cast.
 // The translation files under Localization/ are read with them and handed to the
 // LocalizationProvider, which parses them when loading reaches localisation.
 
@@ -9,6 +10,7 @@
 
 #include "engine/di/Registry.h"
 #include "game/analytics/AnalyticsSettings.h"
+#include "game/achievements/AchievementSettings.h"
 #include "game/bank/BankSettings.h"
 #include "game/characters/NpcSettings.h"
 #include "game/core/ResourceData.h"
@@ -42,5 +44,6 @@ class SettingsInstaller {
   AnimationSettings animationSettings;
   TutorialSettings tutorialSettings;
   AnalyticsSettings analyticsSettings;
+  AchievementSettings achievementSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

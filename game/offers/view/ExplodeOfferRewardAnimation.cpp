@@ -1,10 +1,10 @@
 #include "game/offers/view/ExplodeOfferRewardAnimation.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "game/screens/Burst.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ bool ExplodeOfferRewardAnimation::IsPlaying() const {
 }
 
 void ExplodeOfferRewardAnimation::PlayBurst(const engine::Sprite& sprite, int count, engine::Vec2 start) {
-  const engine::Vec2 end = LocalCentre(target);
+  const engine::Vec2 end = burst::LocalCentre(container, target);
   engine::Sequence scatter;
   engine::Sequence flight;
   for (int i = 0; i < count; ++i) {
@@ -55,7 +55,7 @@ void ExplodeOfferRewardAnimation::PlayBurst(const engine::Sprite& sprite, int co
     copy.sprite = sprite;
     copy.anchoredPosition = start;
     copy.active = true;
-    const engine::Vec2 exploded = start + RandomOffset();
+    const engine::Vec2 exploded = start + burst::RandomSphereOffset(_random, maxDistance);
     const auto move = [&copy](engine::Vec2 position) { copy.anchoredPosition = position; };
     auto out = engine::MoveTween(start, exploded, explosionMoveDuration, move).SetEase(engine::Ease::OutQuad);
     auto in = engine::MoveTween(exploded, end, moveDuration, move).SetEase(engine::Ease::InOutQuart);
@@ -71,9 +71,9 @@ void ExplodeOfferRewardAnimation::PlayBurst(const engine::Sprite& sprite, int co
       flight.Join(std::move(in));
     }
   }
-  engine::Sequence burst;
-  burst.Append(std::move(scatter)).AppendInterval(ExplodedWait).Append(std::move(flight)).AppendInterval(LandedWait);
-  sequencesList.push_back(_loop.Play(std::move(burst)));
+  engine::Sequence sequence;
+  sequence.Append(std::move(scatter)).AppendInterval(ExplodedWait).Append(std::move(flight)).AppendInterval(LandedWait);
+  sequencesList.push_back(_loop.Play(std::move(sequence)));
 }
 
 engine::Routine ExplodeOfferRewardAnimation::WaitForBursts(std::function<void()> action) {
@@ -98,26 +98,5 @@ engine::Image& ExplodeOfferRewardAnimation::TakeResource() {
 
 engine::Vec2 ExplodeOfferRewardAnimation::StartOf(std::size_t index) const {
   if (startPoints.empty()) return container.Size() * 0.5f;
-  return LocalCentre(*startPoints[std::min(index, startPoints.size() - 1)]);
-}
-
-engine::Vec2 ExplodeOfferRewardAnimation::LocalCentre(const engine::Node& node) const {
-  const engine::Rect area = container.WorldRect();
-  const engine::Rect rect = node.WorldRect();
-  const float scale = container.WorldScale();
-  return {(rect.x + rect.w / 2 - area.x) / scale, (rect.y + rect.h / 2 - area.y) / scale};
-}
-
-// A random point on the sphere of radius maxDistance, seen from the front: the burst spreads in
-// depth too, so some copies land close to where they started.
-engine::Vec2 ExplodeOfferRewardAnimation::RandomOffset() {
-  std::normal_distribution<float> axis;
-  float x = 0, y = 0, z = 0, length = 0;
-  while (length < 1e-6f) {
-    x = axis(_random);
-    y = axis(_random);
-    z = axis(_random);
-    length = std::sqrt(x * x + y * y + z * z);
-  }
-  return engine::Vec2{x, y} * (maxDistance / length);
+  return burst::LocalCentre(container, *startPoints[std::min(index, startPoints.size() - 1)]);
 }

@@ -71,9 +71,6 @@ class ExplodeOfferRewardAnimation {
   engine::Routine WaitForBursts(std::function<void()> action);
   engine::Image& TakeResource();
   engine::Vec2 StartOf(std::size_t index) const;
-  // Where the centre of `node` lies in the container's own units, from its top-left corner.
-  engine::Vec2 LocalCentre(const engine::Node& node) const;
-  engine::Vec2 RandomOffset();
 
   engine::FrameLoop& _loop;
   const GameSettings* _gameSettings = nullptr;

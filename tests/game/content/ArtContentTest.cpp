@@ -89,6 +89,9 @@ constexpr Canvas kCanvases[] = {
     {"Art/Daily/LastDayCard.svg", "0 0 828 300"},
     {"Art/Daily/Tittle", "0 0 240 64"},
     {"Art/Daily/Claimed.svg", "0 0 128 128"},
+    {"Art/Achievements/Icons/", "0 0 128 128"},
+    {"Art/Achievements/Done.svg", "0 0 128 128"},
+    {"Art/Achievements/Collect", "0 0 256 88"},
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a

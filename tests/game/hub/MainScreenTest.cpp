@@ -15,6 +15,7 @@
 #include "game/hub/MainScreenAndroid.h"
 #include "tests/game/characters/CharacterFixture.h"
 #include "tests/game/screens/Tap.h"
+#include "tests/game/support/AchievementRecords.h"
 
 namespace {
 
@@ -47,11 +48,23 @@ const std::vector<std::string> kMainControls = {"profileUIElements", "wardrobeBu
                                                 "chatButton",        "offersContent"};
 const std::vector<std::string> kNavigation = {"characterButton", "choiceGirlButton", "galleryButton", "rouletteButton"};
 
+// Anna's beauty gifts (one, then one more) and her clothes (one), and 100 money earned.
+AchievementSettings BadgeAchievements() {
+  auto gifts = Record<UpgradeMadeAchievementData>("Gifts", {Level(1), Level(1)});
+  gifts->characterId = "Anna";
+  gifts->upgrade = "Anna_Beauty";
+  auto clothes = Record<ClothesUpgradeMadeAchievementData>("Clothes", {Level(1)});
+  clothes->characterId = "Anna";
+  auto money = Record<ResourcesEarnedAchievementData>("Money", {Level(100)});
+  money->resourceType = ResourceType::Money;
+  return Settings(std::move(gifts), std::move(clothes), std::move(money));
+}
+
 class MainScreenTest : public CharacterFixture {
  protected:
   MainScreenTest() {
     // As loading makes a screen.
-    screen.Construct(userData, controller);
+    screen.Construct(userData, controller, achievements);
     screen.Awake();
     screen.Hide();
     screen.Start();
@@ -90,6 +103,8 @@ class MainScreenTest : public CharacterFixture {
   engine::ManualClock clock;
   engine::ManualFrameLoop loop{clock};
   engine::Canvas canvas;
+  AchievementSettings achievementSettings = BadgeAchievements();
+  AchievementsProvider achievements{bus, userData, achievementSettings};
   MainScreenAndroid screen{canvas, bus, loop};
   HubMessages hub{bus};
 };
@@ -307,6 +322,36 @@ TEST_F(MainScreenTest, TheGalleryBadgeWaitsForUnlockedItemsNotLookedAtYet) {
   controller.UnlockNextContent("Anna");  // Anna_2 costs crystals: NeedToBuy still counts
   Wallet(ResourceType::Crystals, 1);     // a counted wallet change re-evaluates
   EXPECT_TRUE(screen.galleryIndicator.indicator.active);
+}
+
+TEST_F(MainScreenTest, TheAchievementBadgeShowsWhileALevelWaitsForCollection) {
+  Open();
+  const engine::Image& badge = screen.achievementIndicator.indicator;
+  EXPECT_FALSE(badge.active);
+  EXPECT_EQ(badge.Parent(), &screen.achievementButton);
+
+  // A gift reaches a level with no wallet change of its own to look again on.
+  bus.Publish(UpgradeAchievementRequest{.characterId = "Anna", .upgradeId = "Anna_Beauty"});
+  EXPECT_TRUE(badge.active);
+  AchievementLogicBase& gifts = *achievements.allAchievementLogics.at("Gifts");
+  gifts.ReceiveNextLevel();
+  EXPECT_FALSE(badge.active) << "collected";
+
+  bus.Publish(ClothesUpgradeAchievementRequest{.characterId = "Anna"});
+  EXPECT_TRUE(badge.active);
+  achievements.allAchievementLogics.at("Clothes")->ReceiveNextLevel();
+  EXPECT_FALSE(badge.active);
+
+  Wallet(ResourceType::Money, 100);
+  EXPECT_TRUE(badge.active) << "a counted wallet change";
+  achievements.allAchievementLogics.at("Money")->ReceiveNextLevel();
+  EXPECT_FALSE(badge.active);
+
+  // A level the badge heard nothing of (a replaced save) shows with the hub.
+  UserStaticStorage::Current()->intValues["achievement_Gifts.level_"] = 2;
+  EXPECT_FALSE(badge.active);
+  Open();
+  EXPECT_TRUE(badge.active);
 }
 
 }  // namespace

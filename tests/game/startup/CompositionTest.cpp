@@ -9,6 +9,8 @@
 #include "engine/di/Registry.h"
 #include "engine/net/HttpClient.h"
 #include "engine/time/ManualFrameLoop.h"
+#include "game/achievements/AchievementSettings.h"
+#include "game/achievements/AchievementsProvider.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/analytics/AnalyticsSettings.h"
 #include "game/core/ServerAddress.h"
@@ -80,11 +82,13 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<AnimationSettings>(),
       NameOf<TutorialSettings>(),
       NameOf<AnalyticsSettings>(),
+      NameOf<AchievementSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),
       NameOf<RouletteDataProvider>(),
       NameOf<EnergyRecoveryProvider>(),
+      NameOf<AchievementsProvider>(),
       NameOf<AudioDataProvider>(),
       NameOf<RouletteRewardProvider>(),
       NameOf<TutorialProvider>(),

@@ -25,7 +25,7 @@ class OffersScrollViewTest : public OfferViewTest {
   void SetUp() override {
     OfferViewTest::SetUp();
     // As loading makes the hub.
-    hub.Construct(userData, npcController);
+    hub.Construct(userData, npcController, achievements);
     hub.ConstructViews(offersDataProvider, controller, npcController, dailyRewardController);
     hub.Awake();
     hub.Hide();
@@ -49,6 +49,8 @@ class OffersScrollViewTest : public OfferViewTest {
 
   DailyRewardSettings dailyRewardSettings{.dailyRewardsDatas = {{.rewardsDatas = {{}}}}};
   DailyRewardController dailyRewardController{dailyRewardSettings, bus, loop};
+  AchievementSettings noAchievements;
+  AchievementsProvider achievements{bus, userData, noAchievements};
   MainScreenAndroid hub{canvas, bus, loop};
 };
 

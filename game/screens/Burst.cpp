@@ -1,0 +1,26 @@
+#include "game/screens/Burst.h"
+
+#include <cmath>
+
+namespace burst {
+
+engine::Vec2 LocalCentre(const engine::Node& container, const engine::Node& node) {
+  const engine::Rect area = container.WorldRect();
+  const engine::Rect rect = node.WorldRect();
+  const float scale = container.WorldScale();
+  return {(rect.x + rect.w / 2 - area.x) / scale, (rect.y + rect.h / 2 - area.y) / scale};
+}
+
+engine::Vec2 RandomSphereOffset(std::mt19937& random, float radius) {
+  std::normal_distribution<float> axis;
+  float x = 0, y = 0, z = 0, length = 0;
+  while (length < 1e-6f) {
+    x = axis(random);
+    y = axis(random);
+    z = axis(random);
+    length = std::sqrt(x * x + y * y + z * z);
+  }
+  return engine::Vec2{x, y} * (radius / length);
+}
+
+}  // namespace burst
