@@ -12,27 +12,10 @@ AchievementProgressShow::AchievementProgressShow(engine::Text& dollarsText, engi
       [this](const AchievementProgressShowRequest& m) { OnProgressShow(m); });
 }
 
-void AchievementProgressShow::UpdateTextValues() {
-  for (const ResourceType type : {ResourceType::Money, ResourceType::Energy, ResourceType::Crystals}) {
-    FillText(type, _userData->Resources.Get(type, false));
-  }
-}
+void AchievementProgressShow::UpdateTextValues() { _counters.ShowWallet(*_userData); }
 
 void AchievementProgressShow::FillText(ResourceType type, int value) {
-  switch (type) {
-    case ResourceType::Money:
-      dollarsText.text = std::to_string(value);
-      break;
-    case ResourceType::Crystals:
-      crystalsText.text = std::to_string(value);
-      break;
-    case ResourceType::Energy:
-      energyText.text = std::to_string(value);
-      break;
-    default:
-      engine::Log::Error(NotFoundLog + NameOrNumber(type));
-      break;
-  }
+  if (!_counters.Show(type, value)) engine::Log::Error(NotFoundLog + NameOrNumber(type));
 }
 
 // The tween's progress ends exactly at 1, so the last write is the end value itself.

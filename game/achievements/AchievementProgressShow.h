@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/achievements/AchievementMessages.h"
 #include "game/core/UserData.h"
+#include "game/screens/ResourceCounters.h"
 #include "protocol/ResourceType.h"
 
 class AchievementProgressShow {
@@ -37,6 +38,7 @@ class AchievementProgressShow {
   void OnProgressShow(const AchievementProgressShowRequest& request);
 
   engine::FrameLoop& _loop;
+  ResourceCounters _counters{dollarsText, crystalsText, energyText};
   UserData* _userData = nullptr;
   engine::DisposableBag _subscriptions;
   engine::TimeBag _countUps;

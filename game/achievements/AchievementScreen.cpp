@@ -47,17 +47,6 @@ engine::Node& AddAnimationContainer(engine::Node& content) {
 // The counter's icon: where the pictures land and what pulses.
 engine::Node& CounterIcon(engine::Text& counterText) { return *counterText.Parent()->Find("icon"); }
 
-// `node` with its top-left corner at `topLeft` in its parent.
-void PlaceAt(engine::Node& node, engine::Vec2 topLeft, engine::Vec2 size) { node.Place({0, 0}, topLeft, size); }
-
-// `node` centred on `centre` in its parent, pressed about its middle.
-void PlaceCentred(engine::Node& node, engine::Vec2 centre, engine::Vec2 size) {
-  node.anchorMin = node.anchorMax = {0, 0};
-  node.pivot = {0.5f, 0.5f};
-  node.anchoredPosition = centre;
-  node.sizeDelta = size;
-}
-
 }  // namespace
 
 AchievementScreen::AchievementScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
@@ -128,8 +117,8 @@ void AchievementScreen::Layout() {
   if (horizontal) {
     menu::PlaceRow(title, kLandscapeTitleTop, {menu::RowWidth, kLandscapeTitleHeight});
     rowsTop = kLandscapeTitleTop + kLandscapeTitleHeight + kGap;
-    PlaceAt(resourcesPanel, {kMargin, backTop + (kBackHeight - kResourcesSize.y) / 2}, kResourcesSize);
-    PlaceCentred(backButton, {size.x - kMargin - kLandscapeBackWidth / 2, backTop + kBackHeight / 2},
+    menu::PlaceAt(resourcesPanel, {kMargin, backTop + (kBackHeight - kResourcesSize.y) / 2}, kResourcesSize);
+    menu::PlaceCentred(backButton, {size.x - kMargin - kLandscapeBackWidth / 2, backTop + kBackHeight / 2},
                  {kLandscapeBackWidth, kBackHeight});
   } else {
     menu::PlaceRow(title, kTitleTop, {menu::RowWidth, kTitleHeight});
@@ -137,7 +126,7 @@ void AchievementScreen::Layout() {
     rowsTop = kTitleTop + kTitleHeight + kGap + kResourcesSize.y + kGap;
     menu::PlaceRow(backButton, backTop, {menu::RowWidth, kBackHeight});
   }
-  PlaceAt(rowsView, {kMargin, rowsTop}, {size.x - 2 * kMargin, backTop - kGap - rowsTop});
+  menu::PlaceAt(rowsView, {kMargin, rowsTop}, {size.x - 2 * kMargin, backTop - kGap - rowsTop});
 }
 
 void AchievementScreen::OnShow() {
@@ -155,7 +144,7 @@ void AchievementScreen::ShowRows() {
     const int index = static_cast<int>(views.size());
     auto view = std::make_unique<AchievementView>(rowsView.Content(), achievement->GetAchievementData().name, _bus,
                                                   _loop);
-    PlaceAt(view->row,
+    menu::PlaceAt(view->row,
             {static_cast<float>(index % columns) * (width + kRowGap),
              static_cast<float>(index / columns) * (AchievementView::Height + kRowGap)},
             {width, AchievementView::Height});

@@ -36,7 +36,7 @@ void ExplosionAchievementAnimation::OnExplosion(const AchievementExplosionReward
   engine::Sequence scatter;
   engine::Sequence flight;
   for (int i = 0; i < count; ++i) {
-    engine::Image& picture = TakeResource();
+    engine::Image& picture = burst::TakePicture(inactiveResources, container, resourcePrefab);
     picture.sprite = sprite;
     picture.anchoredPosition = start;
     picture.active = true;
@@ -90,16 +90,3 @@ void ExplosionAchievementAnimation::Pulse(engine::Node& target) {
   _pulses[&target] = _loop.Play(std::move(pulse));
 }
 
-engine::Image& ExplosionAchievementAnimation::TakeResource() {
-  if (!inactiveResources.empty()) {
-    engine::Image& reused = *inactiveResources.front();
-    inactiveResources.pop_front();
-    return reused;
-  }
-  auto& picture = container.AddChild<engine::Image>(resourcePrefab.name);
-  picture.anchorMin = picture.anchorMax = {0, 0};  // positions from the container's top-left corner
-  picture.sizeDelta = resourcePrefab.sizeDelta;
-  picture.raycastTarget = resourcePrefab.raycastTarget;
-  picture.active = false;
-  return picture;
-}

@@ -64,7 +64,6 @@ class ExplosionAchievementAnimation {
   engine::Node* TargetOf(ResourceType type) const;
   void Land(engine::Image& picture, Landing& landing);
   void Pulse(engine::Node& target);
-  engine::Image& TakeResource();
 
   engine::FrameLoop& _loop;
   const GameSettings* _gameSettings = nullptr;

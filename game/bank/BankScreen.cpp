@@ -44,11 +44,6 @@ engine::ScrollView& AddSmallOffersContainer(engine::Node& panel) {
   return container;
 }
 
-// `node` with its top-left corner at `topLeft` in the panel.
-void PlaceAt(engine::Node& node, engine::Vec2 topLeft, engine::Vec2 size) {
-  node.Place({0, 0}, topLeft, size);
-}
-
 }  // namespace
 
 BankScreen::BankScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
@@ -100,11 +95,11 @@ void BankScreen::Layout() {
   menu::PlaceRow(resourcesPanel, kResourcesTop, kResourcesSize);
   const float left = (width - offersWidth) / 2;
   if (horizontal) {
-    PlaceAt(smallOffersContainer, {left, kOffersTop}, kSmallArea);
-    PlaceAt(mainOfferContainer, {left + kSmallArea.x + kSectionGap, kOffersTop + kCardTop}, main);
+    menu::PlaceAt(smallOffersContainer, {left, kOffersTop}, kSmallArea);
+    menu::PlaceAt(mainOfferContainer, {left + kSmallArea.x + kSectionGap, kOffersTop + kCardTop}, main);
   } else {
-    PlaceAt(smallOffersContainer, {(width - kSmallArea.x) / 2, kOffersTop}, kSmallArea);
-    PlaceAt(mainOfferContainer, {(width - main.x) / 2, kOffersTop + kSmallArea.y + kSectionGap}, main);
+    menu::PlaceAt(smallOffersContainer, {(width - kSmallArea.x) / 2, kOffersTop}, kSmallArea);
+    menu::PlaceAt(mainOfferContainer, {(width - main.x) / 2, kOffersTop + kSmallArea.y + kSectionGap}, main);
   }
   menu::PlaceRow(backButton, backTop, {menu::RowWidth, kBackHeight});
 }

@@ -54,18 +54,6 @@ engine::Text& AddTimerText(engine::Node& panel) {
   return text;
 }
 
-// `node` with its top-left corner at `topLeft` in its parent.
-void PlaceAt(engine::Node& node, engine::Vec2 topLeft, engine::Vec2 size) { node.Place({0, 0}, topLeft, size); }
-
-// `node` with its middle at `centre` from its parent's top-left corner; a pressed button shrinks
-// about it.
-void PlaceCentred(engine::Node& node, engine::Vec2 centre, engine::Vec2 size) {
-  node.anchorMin = node.anchorMax = {0, 0};
-  node.pivot = {0.5f, 0.5f};
-  node.anchoredPosition = centre;
-  node.sizeDelta = size;
-}
-
 }  // namespace
 
 DailyRewardScreen::DailyRewardScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
@@ -117,7 +105,7 @@ void DailyRewardScreen::Layout() {
   const float width = daysWidth + 2 * margin;
   const float daysTop = horizontal ? kLandscapeDaysTop : kPortraitDaysTop;
   menu::PlaceRow(title, horizontal ? kLandscapeTitleTop : kPortraitTitleTop, {daysWidth, kTitleHeight});
-  PlaceAt(dailyRewardsContainer, {margin, daysTop}, {daysWidth, daysHeight});
+  menu::PlaceAt(dailyRewardsContainer, {margin, daysTop}, {daysWidth, daysHeight});
 
   if (horizontal) {
     PlaceBesideTheLastDay(width, daysTop + daysHeight);
@@ -131,8 +119,8 @@ void DailyRewardScreen::PlaceBesideTheLastDay(float width, float daysBottom) {
   const engine::Vec2 lastDay = DailyRewardOffer::LastDay.size;
   const float middle = daysBottom - lastDay.y / 2;
   const float side = (lastDay.x + kSideWidth) / 2 + kSideGap;
-  PlaceCentred(timerText, {width / 2 - side, middle}, {kSideWidth, lastDay.y});  // room to wrap
-  PlaceCentred(dailyBackButton, {width / 2 + side, middle}, {kSideWidth, kBackHeight});
+  menu::PlaceCentred(timerText, {width / 2 - side, middle}, {kSideWidth, lastDay.y});  // room to wrap
+  menu::PlaceCentred(dailyBackButton, {width / 2 + side, middle}, {kSideWidth, kBackHeight});
   // On the short button the words keep clear of the arrow.
   dailyBackButton.Find("label")->Stretch({kBackIconRight, 0}, {0, 0});
   panel.Place({0.5f, 0.5f}, {0, 0}, {width, daysBottom + menu::BottomMargin});

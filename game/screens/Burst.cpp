@@ -23,4 +23,18 @@ engine::Vec2 RandomSphereOffset(std::mt19937& random, float radius) {
   return engine::Vec2{x, y} * (radius / length);
 }
 
+engine::Image& TakePicture(std::deque<engine::Image*>& hidden, engine::Node& container, const engine::Image& prefab) {
+  if (!hidden.empty()) {
+    engine::Image& reused = *hidden.front();
+    hidden.pop_front();
+    return reused;
+  }
+  auto& picture = container.AddChild<engine::Image>(prefab.name);
+  picture.anchorMin = picture.anchorMax = {0, 0};
+  picture.sizeDelta = prefab.sizeDelta;
+  picture.raycastTarget = prefab.raycastTarget;
+  picture.active = false;
+  return picture;
+}
+
 }  // namespace burst

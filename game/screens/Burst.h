@@ -5,9 +5,11 @@
 //   const engine::Vec2 start = burst::LocalCentre(container, collectButton);
 //   const engine::Vec2 scattered = start + burst::RandomSphereOffset(random, maxDistance);
 
+#include <deque>
 #include <random>
 
 #include "engine/time/Vec2.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Node.h"
 
 namespace burst {
@@ -18,5 +20,9 @@ engine::Vec2 LocalCentre(const engine::Node& container, const engine::Node& node
 // A random point on the sphere of `radius` about the origin, seen from the front: a burst spreads
 // in depth too, so some pictures land close to where they started.
 engine::Vec2 RandomSphereOffset(std::mt19937& random, float radius);
+
+// A hidden picture to fly: the first of `hidden` when there is one, else a new one in `container`
+// shaped like `prefab` (placed from the container's top-left corner).
+engine::Image& TakePicture(std::deque<engine::Image*>& hidden, engine::Node& container, const engine::Image& prefab);
 
 }  // namespace burst

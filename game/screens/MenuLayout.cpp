@@ -47,4 +47,13 @@ void PlaceRow(engine::Node& node, float top, engine::Vec2 size) {
   node.sizeDelta = size;
 }
 
+void PlaceAt(engine::Node& node, engine::Vec2 topLeft, engine::Vec2 size) { node.Place({0, 0}, topLeft, size); }
+
+void PlaceCentred(engine::Node& node, engine::Vec2 centre, engine::Vec2 size) {
+  node.anchorMin = node.anchorMax = {0, 0};
+  node.pivot = {0.5f, 0.5f};
+  node.anchoredPosition = centre;
+  node.sizeDelta = size;
+}
+
 }  // namespace menu

@@ -1,5 +1,5 @@
 #pragma once
-// The layout the settings and language screens share: the screen dimmed behind a centred panel,
+// The layout the menu screens share (settings, languages, the bank, achievements, daily rewards): the screen dimmed behind a centred panel,
 // a title across the panel's top, and full-width rows stacked below it.
 //
 //   auto& panel = menu::AddPanel(content, {menu::PanelWidth, 1320});
@@ -33,5 +33,11 @@ engine::Text& AddBackLook(engine::Node& backButton);
 // Centred across the parent, `top` below its top edge. The pivot is the node's middle, so a
 // pressed button shrinks about its centre.
 void PlaceRow(engine::Node& node, float top, engine::Vec2 size);
+
+// With its top-left corner at `topLeft` from the parent's top-left corner.
+void PlaceAt(engine::Node& node, engine::Vec2 topLeft, engine::Vec2 size);
+
+// With its middle at `centre` from the parent's top-left corner; a pressed button shrinks about it.
+void PlaceCentred(engine::Node& node, engine::Vec2 centre, engine::Vec2 size);
 
 }  // namespace menu

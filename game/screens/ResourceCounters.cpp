@@ -29,19 +29,19 @@ engine::Text& AddResourceCounter(engine::Node& panel, const char* name, const en
   return text;
 }
 
-void ResourceCounters::Show(ResourceType type, int value) {
+bool ResourceCounters::Show(ResourceType type, int value) {
   switch (type) {
     case ResourceType::Money:
       dollarsText.text = std::to_string(value);
-      break;
+      return true;
     case ResourceType::Crystals:
       crystalsText.text = std::to_string(value);
-      break;
+      return true;
     case ResourceType::Energy:
       energyText.text = std::to_string(value);
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 

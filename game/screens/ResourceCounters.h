@@ -21,8 +21,9 @@ struct ResourceCounters {
   engine::Text& crystalsText;
   engine::Text& energyText;
 
-  // Writes `value` into the read-out of `type`; the jackpot and event points have none.
-  void Show(ResourceType type, int value);
+  // Writes `value` into the read-out of `type`; false for a type without one (the jackpot, the
+  // event points).
+  bool Show(ResourceType type, int value);
   // All three as the wallet holds them now.
   void ShowWallet(UserData& userData);
 };

@@ -51,7 +51,7 @@ void ExplodeOfferRewardAnimation::PlayBurst(const engine::Sprite& sprite, int co
   engine::Sequence scatter;
   engine::Sequence flight;
   for (int i = 0; i < count; ++i) {
-    engine::Image& copy = TakeResource();
+    engine::Image& copy = burst::TakePicture(inactiveResources, container, resourcePrefab);
     copy.sprite = sprite;
     copy.anchoredPosition = start;
     copy.active = true;
@@ -82,19 +82,6 @@ engine::Routine ExplodeOfferRewardAnimation::WaitForBursts(std::function<void()>
   if (action) action();
 }
 
-engine::Image& ExplodeOfferRewardAnimation::TakeResource() {
-  if (!inactiveResources.empty()) {
-    engine::Image& reused = *inactiveResources.front();
-    inactiveResources.pop_front();
-    return reused;
-  }
-  auto& copy = container.AddChild<engine::Image>(resourcePrefab.name);
-  copy.anchorMin = copy.anchorMax = {0, 0};  // positions from the container's top-left corner
-  copy.sizeDelta = resourcePrefab.sizeDelta;
-  copy.raycastTarget = resourcePrefab.raycastTarget;
-  copy.active = false;
-  return copy;
-}
 
 engine::Vec2 ExplodeOfferRewardAnimation::StartOf(std::size_t index) const {
   if (startPoints.empty()) return container.Size() * 0.5f;

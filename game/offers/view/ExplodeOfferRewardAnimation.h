@@ -69,7 +69,6 @@ class ExplodeOfferRewardAnimation {
  private:
   void PlayBurst(const engine::Sprite& sprite, int count, engine::Vec2 start);
   engine::Routine WaitForBursts(std::function<void()> action);
-  engine::Image& TakeResource();
   engine::Vec2 StartOf(std::size_t index) const;
 
   engine::FrameLoop& _loop;

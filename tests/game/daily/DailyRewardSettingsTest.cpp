@@ -6,18 +6,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/data/DataError.h"
+#include "tests/game/support/BrokenFile.h"
 #include "tests/game/support/ContentCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 
 const fs::path kShipped = fs::path(HEARTLINE_CONTENT_DIR) / "Settings" / "DailyRewardSettings.json";
 
@@ -52,31 +50,13 @@ TEST(ShippedDailyRewardSettingsTest, SevenDaysOfOneToThreeRewardsTheLastTheRiche
   EXPECT_GT(lastMoney, mostMoneyBefore);
 }
 
-struct BrokenTable {
-  std::string name;
-  std::string patch;                  // a JSON Patch applied to the shipped file
-  std::vector<std::string> expected;  // parts of the error message after the file's name
-};
-
-void PrintTo(const BrokenTable& broken, std::ostream* out) { *out << broken.name; }
-
-class BrokenDailyRewardSettingsTest : public ::testing::TestWithParam<BrokenTable> {};
+class BrokenDailyRewardSettingsTest : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenDailyRewardSettingsTest, FailsNamingTheFileAndTheField) {
   const ContentCopy dir{"Settings"};
   dir.Patch("Settings/DailyRewardSettings.json", GetParam().patch);
   const fs::path file = dir / "Settings/DailyRewardSettings.json";
-  try {
-    DailyRewardSettingsReader::Read(file);
-    FAIL() << "read a broken table";
-  } catch (const engine::DataError& error) {
-    EXPECT_THAT(error.what(), HasSubstr(file.string()));
-    for (const std::string& part : GetParam().expected) EXPECT_THAT(error.what(), HasSubstr(part));
-  }
-}
-
-std::string Replace(const std::string& path, const std::string& value) {
-  return R"([{"op": "replace", "path": ")" + path + R"(", "value": )" + value + "}]";
+  ExpectDataError([&] { DailyRewardSettingsReader::Read(file); }, file, GetParam().expected);
 }
 
 constexpr const char* kReward = "dailyRewardsDatas[1]: rewardsDatas[0]: field";
@@ -85,23 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenDailyRewardSettingsTest,
     ::testing::Values(
         // No day at all: there would be no last day's panel, and no day to wrap to.
-        BrokenTable{"NoDays", Replace("/dailyRewardsDatas", "[]"), {"field 'dailyRewardsDatas'", "at least one"}},
-        BrokenTable{"NoTable", R"([{"op": "remove", "path": "/dailyRewardsDatas"}])",
+        BrokenFile{"NoDays", ReplacePatch("/dailyRewardsDatas", "[]"), {"field 'dailyRewardsDatas'", "at least one"}},
+        BrokenFile{"NoTable", R"([{"op": "remove", "path": "/dailyRewardsDatas"}])",
                     {"field 'dailyRewardsDatas'", "missing"}},
-        BrokenTable{"ADayOfNothing", Replace("/dailyRewardsDatas/1/rewardsDatas", "[]"),
+        BrokenFile{"ADayOfNothing", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas", "[]"),
                     {"dailyRewardsDatas[1]: field 'rewardsDatas'", "at least one"}},
-        BrokenTable{"EventPoints", Replace("/dailyRewardsDatas/1/rewardsDatas/0/resourceType", R"("EventValue")"),
+        BrokenFile{"EventPoints", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/resourceType", R"("EventValue")"),
                     {kReward, "'resourceType'", "EventValue"}},
-        BrokenTable{"TheJackpot", Replace("/dailyRewardsDatas/1/rewardsDatas/0/resourceType", R"("Jackpot")"),
+        BrokenFile{"TheJackpot", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/resourceType", R"("Jackpot")"),
                     {kReward, "'resourceType'", "Jackpot"}},
-        BrokenTable{"UnknownResource", Replace("/dailyRewardsDatas/1/rewardsDatas/0/resourceType", R"("Hearts")"),
+        BrokenFile{"UnknownResource", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/resourceType", R"("Hearts")"),
                     {kReward, "'resourceType'", "Hearts"}},
-        BrokenTable{"NoneOfIt", Replace("/dailyRewardsDatas/1/rewardsDatas/0/count", "0"), {kReward, "'count'", "0"}},
-        BrokenTable{"ANegativeCount", Replace("/dailyRewardsDatas/1/rewardsDatas/0/count", "-20"),
+        BrokenFile{"NoneOfIt", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/count", "0"), {kReward, "'count'", "0"}},
+        BrokenFile{"ANegativeCount", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/count", "-20"),
                     {kReward, "'count'", "-20"}},
-        BrokenTable{"NoIcon", Replace("/dailyRewardsDatas/1/rewardsDatas/0/sprite", R"("")"), {kReward, "'sprite'"}},
-        BrokenTable{"CountAsText", Replace("/dailyRewardsDatas/1/rewardsDatas/0/count", R"("20")"),
+        BrokenFile{"NoIcon", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/sprite", R"("")"), {kReward, "'sprite'"}},
+        BrokenFile{"CountAsText", ReplacePatch("/dailyRewardsDatas/1/rewardsDatas/0/count", R"("20")"),
                     {kReward, "'count'"}}),
-    [](const ::testing::TestParamInfo<BrokenTable>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
 
 }  // namespace

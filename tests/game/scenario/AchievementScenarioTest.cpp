@@ -33,15 +33,7 @@ class AchievementScenarioTest : public ::testing::Test {
   int Crystals() { return game().Get<UserData>().Resources.Get(ResourceType::Crystals, false); }
 
   // A player with the privacy policy accepted and the whole tutorial behind her, in the hub.
-  void BootPastTheTutorial() {
-    harness.Boot();
-    ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
-    ASSERT_TRUE(harness.Quit());
-    harness.StoreSave(FirstRun::SaveAfterTheTutorial());
-    harness.Restart();
-    ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
-    harness.Advance(0.1);
-  }
+  void BootPastTheTutorial() { run.BootReturningPlayer(); }
 
   // From her view in the hub: the gift bought on the upgrades screen, the node it opens answered,
   // and back in her view.

@@ -37,17 +37,11 @@ class BankScenarioTest : public ::testing::Test {
   // A player with the privacy policy accepted and the whole tutorial behind her, in the hub, with
   // an empty wallet.
   void BootPastTheTutorial() {
-    harness.Boot();
-    ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
-    ASSERT_TRUE(harness.Quit());
     UserStorage save = FirstRun::SaveAfterTheTutorial();
     for (const ResourceType type : {ResourceType::Money, ResourceType::Crystals, ResourceType::Energy}) {
       save.resourcesValues[type] = 0;
     }
-    harness.StoreSave(save);
-    harness.Restart();
-    ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
-    harness.Advance(0.1);
+    FirstRun(harness).BootReturningPlayer(save);
   }
 
   GameHarness harness;

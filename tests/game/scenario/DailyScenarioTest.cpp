@@ -22,14 +22,8 @@ constexpr std::int64_t Day = 24 * 60 * 60;
 class DailyScenarioTest : public ::testing::Test {
  protected:
   Game& game() { return harness.CurrentGame(); }
-  bool Shown(const std::string& path) {
-    const engine::Node* node = game().Canvas().Find(path);
-    return node && node->ActiveInHierarchy();
-  }
-  void TapWhenShown(const std::string& path) {
-    ASSERT_TRUE(game().AdvanceUntil([&] { return Shown(path); }, 10)) << path;
-    Tap(game().Canvas(), path);
-  }
+  bool Shown(const std::string& path) { return run.Shown(path); }
+  void TapWhenShown(const std::string& path) { run.TapWhenShown(path); }
   int Wallet(ResourceType type) { return game().Get<UserData>().Resources.Get(type, false); }
   // What day `day` (from 1) of the shipped table pays of `type`.
   int Pays(int day, ResourceType type) {
@@ -43,13 +37,7 @@ class DailyScenarioTest : public ::testing::Test {
   std::string Timer() { return game().Canvas().Find<engine::Text>("DailyBonus//localizeTimerText")->text; }
 
   // A player with the privacy policy accepted and the whole tutorial behind her.
-  void BootPastTheTutorial() {
-    harness.Boot();
-    ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
-    ASSERT_TRUE(harness.Quit());
-    harness.StoreSave(FirstRun::SaveAfterTheTutorial());
-    Restart();
-  }
+  void BootPastTheTutorial() { run.BootReturningPlayer(); }
   void Restart() {
     harness.Restart();
     ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
@@ -63,6 +51,7 @@ class DailyScenarioTest : public ::testing::Test {
   }
 
   GameHarness harness;
+  FirstRun run{harness};
 };
 
 TEST_F(DailyScenarioTest, Day1TodayDay2OnlyOnceTheServerClockHasMovedADayOn) {

@@ -35,16 +35,7 @@ class WardrobeScenarioTest : public ::testing::Test {
   std::string WardrobeProgress() { return game().Canvas().Find<engine::Text>("Main//wardrobeSliderText")->text; }
 
   // A player with the privacy policy accepted and the whole tutorial behind her, in the hub.
-  void BootPastTheTutorial() {
-    harness.Boot();
-    ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
-    ASSERT_TRUE(harness.Quit());
-    UserStorage save = FirstRun::SaveAfterTheTutorial();
-    harness.StoreSave(save);
-    harness.Restart();
-    ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
-    harness.Advance(0.1);
-  }
+  void BootPastTheTutorial() { FirstRun(harness).BootReturningPlayer(); }
 
   // From the hub with nothing selected: her view, then the wardrobe.
   void OpenTheWardrobe() {

@@ -19,6 +19,16 @@ UserStorage FirstRun::SaveAfterTheTutorial() {
   return save;
 }
 
+void FirstRun::BootReturningPlayer(const UserStorage& save) {
+  _harness.Boot();
+  ASSERT_TRUE(_harness.WaitFor<ShowPrivacyPolicyPopup>());
+  ASSERT_TRUE(_harness.Quit());
+  _harness.StoreSave(save);
+  _harness.Restart();
+  ASSERT_TRUE(_harness.WaitFor<LoadMainSceneMessage>());
+  _harness.Advance(0.1);
+}
+
 bool FirstRun::Shown(const std::string& path) {
   const engine::Node* node = game().Canvas().Find(path);
   return node && node->ActiveInHierarchy();

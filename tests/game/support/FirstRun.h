@@ -23,6 +23,10 @@ class FirstRun {
   // The save of a player who accepted the privacy policy and walked the whole tutorial.
   static UserStorage SaveAfterTheTutorial();
 
+  // A returning player with `save` on the server (by default one past the whole tutorial), booted
+  // into the hub: the first boot signs her in, the save is put in place, the second boot loads it.
+  void BootReturningPlayer(const UserStorage& save = SaveAfterTheTutorial());
+
   Game& game() { return _harness.CurrentGame(); }
   bool Shown(const std::string& path);
   bool WaitShown(const std::string& path, double timeout = 10);

@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "engine/data/DataError.h"
+#include "tests/game/support/BrokenFile.h"
 #include "tests/game/support/ContentCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 
 const fs::path kShipped = fs::path(HEARTLINE_CONTENT_DIR) / "Settings" / "RouletteSettings.json";
 
@@ -49,31 +47,13 @@ TEST(ShippedRouletteSettingsTest, EightCellsOfEveryKindFourToSixMilestonesAndAPe
   EXPECT_FALSE(settings.jackpotWinSprite.IsEmpty());
 }
 
-struct BrokenTable {
-  std::string name;
-  std::string patch;                  // a JSON Patch applied to the shipped file
-  std::vector<std::string> expected;  // parts of the error message after the file's name
-};
-
-void PrintTo(const BrokenTable& broken, std::ostream* out) { *out << broken.name; }
-
-class BrokenRouletteSettingsTest : public ::testing::TestWithParam<BrokenTable> {};
+class BrokenRouletteSettingsTest : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(BrokenRouletteSettingsTest, FailsNamingTheFileAndTheField) {
   const ContentCopy dir{"Settings"};
   dir.Patch("Settings/RouletteSettings.json", GetParam().patch);
   const fs::path file = dir / "Settings/RouletteSettings.json";
-  try {
-    RouletteSettingsReader::Read(file);
-    FAIL() << "read a broken table";
-  } catch (const engine::DataError& error) {
-    EXPECT_THAT(error.what(), HasSubstr(file.string()));
-    for (const std::string& part : GetParam().expected) EXPECT_THAT(error.what(), HasSubstr(part));
-  }
-}
-
-std::string Replace(const std::string& path, const std::string& value) {
-  return R"([{"op": "replace", "path": ")" + path + R"(", "value": )" + value + "}]";
+  ExpectDataError([&] { RouletteSettingsReader::Read(file); }, file, GetParam().expected);
 }
 
 constexpr const char* kCell = "rouletteRateSettings: datas[2]: field";
@@ -82,43 +62,43 @@ constexpr const char* kMilestone = "rouletteRewardSettings: datas[1]: field";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenRouletteSettingsTest,
     ::testing::Values(
-        BrokenTable{"FractionalAngle", Replace("/rouletteRateSettings/datas/2/degrees", "90.5"),
+        BrokenFile{"FractionalAngle", ReplacePatch("/rouletteRateSettings/datas/2/degrees", "90.5"),
                     {kCell, "'degrees'", "90.5"}},
-        BrokenTable{"NegativeAngle", Replace("/rouletteRateSettings/datas/2/degrees", "-1"), {kCell, "'degrees'"}},
-        BrokenTable{"AFullTurn", Replace("/rouletteRateSettings/datas/2/degrees", "360"), {kCell, "'degrees'"}},
-        BrokenTable{"AngleAsText", Replace("/rouletteRateSettings/datas/2/degrees", R"("90")"),
+        BrokenFile{"NegativeAngle", ReplacePatch("/rouletteRateSettings/datas/2/degrees", "-1"), {kCell, "'degrees'"}},
+        BrokenFile{"AFullTurn", ReplacePatch("/rouletteRateSettings/datas/2/degrees", "360"), {kCell, "'degrees'"}},
+        BrokenFile{"AngleAsText", ReplacePatch("/rouletteRateSettings/datas/2/degrees", R"("90")"),
                     {kCell, "'degrees'", "number"}},
-        BrokenTable{"TwoCellsAtOneAngle", Replace("/rouletteRateSettings/datas/3/degrees", "45"),
+        BrokenFile{"TwoCellsAtOneAngle", ReplacePatch("/rouletteRateSettings/datas/3/degrees", "45"),
                     {"rouletteRateSettings: datas[3]: field 'degrees'", "45", "datas[1]"}},
-        BrokenTable{"ChancesShortOfAHundred", Replace("/rouletteRateSettings/datas/1/spawnRate", "25"),
+        BrokenFile{"ChancesShortOfAHundred", ReplacePatch("/rouletteRateSettings/datas/1/spawnRate", "25"),
                     {"rouletteRateSettings: field 'datas'", "99"}},
-        BrokenTable{"ChancesOverAHundred", Replace("/rouletteRateSettings/datas/1/spawnRate", "27"),
+        BrokenFile{"ChancesOverAHundred", ReplacePatch("/rouletteRateSettings/datas/1/spawnRate", "27"),
                     {"rouletteRateSettings: field 'datas'", "101"}},
         // Adds up to 100 only with a negative chance.
-        BrokenTable{"NegativeChance",
+        BrokenFile{"NegativeChance",
                     R"([{"op": "replace", "path": "/rouletteRateSettings/datas/2/spawnRate", "value": -4},
                         {"op": "replace", "path": "/rouletteRateSettings/datas/1/spawnRate", "value": 46}])",
                     {kCell, "'spawnRate'", "-4"}},
-        BrokenTable{"UnknownCellKind", Replace("/rouletteRateSettings/datas/2/rewardType", R"("Kiss")"),
+        BrokenFile{"UnknownCellKind", ReplacePatch("/rouletteRateSettings/datas/2/rewardType", R"("Kiss")"),
                     {kCell, "'rewardType'", "Kiss"}},
-        BrokenTable{"RateTableAsList", Replace("/rouletteRateSettings", "[]"),
+        BrokenFile{"RateTableAsList", ReplacePatch("/rouletteRateSettings", "[]"),
                     {"field 'rouletteRateSettings'", "object"}},
-        BrokenTable{"NoMilestones", Replace("/rouletteRewardSettings/datas", "[]"),
+        BrokenFile{"NoMilestones", ReplacePatch("/rouletteRewardSettings/datas", "[]"),
                     {"rouletteRewardSettings: field 'datas'", "at least one"}},
-        BrokenTable{"MilestoneOfNoPoints", Replace("/rouletteRewardSettings/datas/1/maxValue", "0"),
+        BrokenFile{"MilestoneOfNoPoints", ReplacePatch("/rouletteRewardSettings/datas/1/maxValue", "0"),
                     {kMilestone, "'maxValue'"}},
-        BrokenTable{"MilestonePayingTheJackpot", Replace("/rouletteRewardSettings/datas/1/rewardType", R"("Jackpot")"),
+        BrokenFile{"MilestonePayingTheJackpot", ReplacePatch("/rouletteRewardSettings/datas/1/rewardType", R"("Jackpot")"),
                     {kMilestone, "'rewardType'", "Jackpot"}},
-        BrokenTable{"MilestonePayingEventPoints",
-                    Replace("/rouletteRewardSettings/datas/1/rewardType", R"("EventValue")"),
+        BrokenFile{"MilestonePayingEventPoints",
+                    ReplacePatch("/rouletteRewardSettings/datas/1/rewardType", R"("EventValue")"),
                     {kMilestone, "'rewardType'", "EventValue"}},
-        BrokenTable{"MilestoneRewardWithoutItsIcon",
+        BrokenFile{"MilestoneRewardWithoutItsIcon",
                     R"([{"op": "remove", "path": "/eventRewardsDatas/2"}])",
                     {"field 'eventRewardsDatas'", "Crystals", "datas[2]"}},
-        BrokenTable{"PeriodOfNoTime", Replace("/updateEventTime", "0"), {"field 'updateEventTime'"}},
-        BrokenTable{"NegativePeriod", Replace("/updateEventTime", "-60"), {"field 'updateEventTime'", "-60"}},
-        BrokenTable{"NoJackpotPicture", R"([{"op": "remove", "path": "/jackpotWinSprite"}])",
+        BrokenFile{"PeriodOfNoTime", ReplacePatch("/updateEventTime", "0"), {"field 'updateEventTime'"}},
+        BrokenFile{"NegativePeriod", ReplacePatch("/updateEventTime", "-60"), {"field 'updateEventTime'", "-60"}},
+        BrokenFile{"NoJackpotPicture", R"([{"op": "remove", "path": "/jackpotWinSprite"}])",
                     {"field 'jackpotWinSprite'", "missing"}}),
-    [](const ::testing::TestParamInfo<BrokenTable>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.name; });
 
 }  // namespace
