@@ -30,14 +30,6 @@ constexpr float kCounterLeft = 30;
 constexpr float kCounterGap = 10;
 constexpr float kCounterFont = 38;
 
-engine::Image& AddBackground(engine::Node& content) {
-  auto& background = content.AddChild<engine::Image>("background");
-  background.Stretch();
-  background.color = style::Dim;
-  background.raycastTarget = true;  // nothing beneath takes a tap while the screen is open
-  return background;
-}
-
 engine::Node& AddAnimationContainer(engine::Node& content) {
   auto& container = content.AddChild("animationContainer");
   container.Stretch();
@@ -51,7 +43,7 @@ engine::Node& CounterIcon(engine::Text& counterText) { return *counterText.Paren
 
 AchievementScreen::AchievementScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
     : BaseScreen(parent, ScreenId::Achievement, bus, loop),
-      background(AddBackground(content)),
+      background(style::AddDimmedBackground(content)),
       panel(style::AddPanel(content, "panel")),
       title(menu::AddTitle(panel)),
       resourcesPanel(style::AddPanel(panel, "resourcesPanel", style::Night)),

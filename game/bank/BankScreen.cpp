@@ -23,14 +23,6 @@ constexpr float kCardTop = SmallOfferPrefab::BadgeOverhang + 4;
 constexpr engine::Vec2 kSmallArea{3 * SmallOfferPrefab::Size.x + 2 * kSmallGap,
                                   kCardTop + SmallOfferPrefab::Size.y + 4};
 
-engine::Image& AddBackground(engine::Node& content) {
-  auto& background = content.AddChild<engine::Image>("background");
-  background.Stretch();
-  background.color = style::Dim;
-  background.raycastTarget = true;  // nothing beneath the bank takes a tap while it is open
-  return background;
-}
-
 engine::Text& AddTitle(engine::Node& panel) {
   auto& title = style::AddLabel(panel, "title", style::TitleFont);
   title.bold = true;
@@ -48,7 +40,7 @@ engine::ScrollView& AddSmallOffersContainer(engine::Node& panel) {
 
 BankScreen::BankScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
     : BaseScreen(parent, ScreenId::Bank, bus, loop),
-      background(AddBackground(content)),
+      background(style::AddDimmedBackground(content)),
       panel(style::AddPanel(content, "panel")),
       title(AddTitle(panel)),
       resourcesPanel(style::AddPanel(panel, "resourcesPanel", style::Night)),

@@ -33,14 +33,6 @@ constexpr float kBackIconRight = 130;  // the back arrow's right edge on its but
 constexpr float kTitleHeight = 110;
 constexpr float kTimerFont = 46;
 
-engine::Image& AddBackground(engine::Node& content) {
-  auto& background = content.AddChild<engine::Image>("background");
-  background.Stretch();
-  background.color = style::Dim;
-  background.raycastTarget = true;  // nothing beneath takes a tap while the screen is open
-  return background;
-}
-
 engine::Text& AddTitle(engine::Node& panel) {
   auto& title = style::AddLabel(panel, "title", style::TitleFont);
   title.bold = true;
@@ -58,7 +50,7 @@ engine::Text& AddTimerText(engine::Node& panel) {
 
 DailyRewardScreen::DailyRewardScreen(engine::Node& parent, engine::Bus& bus, engine::FrameLoop& loop)
     : BaseScreen(parent, ScreenId::DailyBonus, bus, loop),
-      background(AddBackground(content)),
+      background(style::AddDimmedBackground(content)),
       panel(style::AddPanel(content, "panel")),
       title(AddTitle(panel)),
       dailyRewardsContainer(panel.AddChild("dailyRewardsContainer")),

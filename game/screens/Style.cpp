@@ -12,6 +12,14 @@ engine::Image& AddPanel(engine::Node& parent, std::string name, engine::Color co
   return panel;
 }
 
+engine::Image& AddDimmedBackground(engine::Node& content) {
+  auto& background = content.AddChild<engine::Image>("background");
+  background.Stretch();
+  background.color = Dim;
+  background.raycastTarget = true;
+  return background;
+}
+
 engine::Text& AddLabel(engine::Node& parent, std::string name, float fontSize, engine::Color color) {
   auto& label = parent.AddChild<engine::Text>(std::move(name));
   label.Stretch();

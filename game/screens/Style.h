@@ -40,6 +40,10 @@ inline constexpr float NavigationBarHeight = 232;
 // A rounded rectangle of `color`; it takes taps, so what lies beneath stays untouched.
 engine::Image& AddPanel(engine::Node& parent, std::string name, engine::Color color = Plum);
 
+// The "background" a popup screen dims the game with, stretched over `content`; nothing beneath
+// takes a tap while the screen is open.
+engine::Image& AddDimmedBackground(engine::Node& content);
+
 // A centred text stretched over `parent`, its words set later (usually by a LocalizedText).
 engine::Text& AddLabel(engine::Node& parent, std::string name, float fontSize, engine::Color color = Ink);
 
