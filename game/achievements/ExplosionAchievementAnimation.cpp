@@ -33,28 +33,17 @@ void ExplosionAchievementAnimation::OnExplosion(const AchievementExplosionReward
   const engine::Vec2 start =
       message.startPoint ? burst::LocalCentre(container, *message.startPoint) : container.Size() * 0.5f;
   const engine::Vec2 end = burst::LocalCentre(container, *target);
-  engine::Sequence scatter;
-  engine::Sequence flight;
+  burst::Flights flights;
   for (int i = 0; i < count; ++i) {
     engine::Image& picture = burst::TakePicture(inactiveResources, container, resourcePrefab);
     picture.sprite = sprite;
     picture.anchoredPosition = start;
     picture.active = true;
-    const engine::Vec2 scattered = start + burst::RandomSphereOffset(_random, maxDistance);
-    const auto move = [&picture](engine::Vec2 position) { picture.anchoredPosition = position; };
-    auto out = engine::MoveTween(start, scattered, explosionMoveDuration, move).SetEase(engine::Ease::OutQuad);
-    auto in = engine::MoveTween(scattered, end, moveDuration, move).SetEase(engine::Ease::InOutQuart);
-    in.OnComplete([this, &picture, landing] { Land(picture, *landing); });
-    if (i == 0) {
-      scatter.Append(std::move(out));
-      flight.Append(std::move(in));
-    } else {
-      scatter.Join(std::move(out));
-      flight.Join(std::move(in));
-    }
+    flights.Add(picture, start, start + burst::RandomSphereOffset(_random, maxDistance), end, explosionMoveDuration,
+                moveDuration, [this, &picture, landing] { Land(picture, *landing); });
   }
   engine::Sequence sequence;
-  sequence.Append(std::move(scatter)).AppendInterval(ExplodedWait).Append(std::move(flight));
+  sequence.Append(std::move(flights.scatter)).AppendInterval(ExplodedWait).Append(std::move(flights.flight));
   _bursts += _loop.Play(std::move(sequence));
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/Burst.h"
 
 #include <cmath>
+#include <utility>
 
 namespace burst {
 
@@ -21,6 +22,21 @@ engine::Vec2 RandomSphereOffset(std::mt19937& random, float radius) {
     length = std::sqrt(x * x + y * y + z * z);
   }
   return engine::Vec2{x, y} * (radius / length);
+}
+
+void Flights::Add(engine::Image& picture, engine::Vec2 start, engine::Vec2 scattered, engine::Vec2 end,
+                   double scatterDuration, double flightDuration, std::function<void()> landed) {
+  const auto move = [&picture](engine::Vec2 position) { picture.anchoredPosition = position; };
+  auto out = engine::MoveTween(start, scattered, scatterDuration, move).SetEase(engine::Ease::OutQuad);
+  auto in = engine::MoveTween(scattered, end, flightDuration, move).SetEase(engine::Ease::InOutQuart);
+  in.OnComplete(std::move(landed));
+  if (std::exchange(empty, false)) {
+    scatter.Append(std::move(out));
+    flight.Append(std::move(in));
+  } else {
+    scatter.Join(std::move(out));
+    flight.Join(std::move(in));
+  }
 }
 
 engine::Image& TakePicture(std::deque<engine::Image*>& hidden, engine::Node& container, const engine::Image& prefab) {

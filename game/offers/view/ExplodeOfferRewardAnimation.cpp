@@ -48,31 +48,23 @@ bool ExplodeOfferRewardAnimation::IsPlaying() const {
 
 void ExplodeOfferRewardAnimation::PlayBurst(const engine::Sprite& sprite, int count, engine::Vec2 start) {
   const engine::Vec2 end = burst::LocalCentre(container, target);
-  engine::Sequence scatter;
-  engine::Sequence flight;
+  burst::Flights flights;
   for (int i = 0; i < count; ++i) {
     engine::Image& copy = burst::TakePicture(inactiveResources, container, resourcePrefab);
     copy.sprite = sprite;
     copy.anchoredPosition = start;
     copy.active = true;
-    const engine::Vec2 exploded = start + burst::RandomSphereOffset(_random, maxDistance);
-    const auto move = [&copy](engine::Vec2 position) { copy.anchoredPosition = position; };
-    auto out = engine::MoveTween(start, exploded, explosionMoveDuration, move).SetEase(engine::Ease::OutQuad);
-    auto in = engine::MoveTween(exploded, end, moveDuration, move).SetEase(engine::Ease::InOutQuart);
-    in.OnComplete([this, &copy] {
-      copy.active = false;
-      inactiveResources.push_back(&copy);
-    });
-    if (i == 0) {
-      scatter.Append(std::move(out));
-      flight.Append(std::move(in));
-    } else {
-      scatter.Join(std::move(out));
-      flight.Join(std::move(in));
-    }
+    flights.Add(copy, start, start + burst::RandomSphereOffset(_random, maxDistance), end, explosionMoveDuration,
+                moveDuration, [this, &copy] {
+                  copy.active = false;
+                  inactiveResources.push_back(&copy);
+                });
   }
   engine::Sequence sequence;
-  sequence.Append(std::move(scatter)).AppendInterval(ExplodedWait).Append(std::move(flight)).AppendInterval(LandedWait);
+  sequence.Append(std::move(flights.scatter))
+      .AppendInterval(ExplodedWait)
+      .Append(std::move(flights.flight))
+      .AppendInterval(LandedWait);
   sequencesList.push_back(_loop.Play(std::move(sequence)));
 }
 
