@@ -59,21 +59,31 @@ void FrameLoop::RequireOutsideFrame() const {
 
 void FrameLoop::RunFrame() {
   RequireOutsideFrame();
-  struct InFrame {
-    bool& flag;
-    explicit InFrame(bool& f) : flag(f) { flag = true; }
-    ~InFrame() { flag = false; }
-  } inFrame{inFrame_};
-  const double now = std::max(clock_.Now() - start_, time_);
-  delta_ = now - time_;
-  time_ = now;
-  ++frameCount_;
-  const std::uint64_t seqLimit = nextSeq_;  // scheduled from here on waits for the next frame
-  FireTimers(seqLimit);
-  ResumeRoutines(seqLimit);
-  StepTweens(seqLimit);
-  RunHooks(seqLimit);
+  {
+    struct InFrame {
+      bool& flag;
+      explicit InFrame(bool& f) : flag(f) { flag = true; }
+      ~InFrame() { flag = false; }
+    } inFrame{inFrame_};
+    const double now = std::max(clock_.Now() - start_, time_);
+    delta_ = now - time_;
+    time_ = now;
+    ++frameCount_;
+    const std::uint64_t seqLimit = nextSeq_;  // scheduled from here on waits for the next frame
+    FireTimers(seqLimit);
+    ResumeRoutines(seqLimit);
+    StepTweens(seqLimit);
+    RunHooks(seqLimit);
+  }
+  // A deferred call may defer another; that one runs too, still outside the frame.
+  while (!deferred_.empty()) {
+    auto callback = std::move(deferred_.front());
+    deferred_.erase(deferred_.begin());
+    Guarded("a deferred call", callback);
+  }
 }
+
+void FrameLoop::Defer(std::function<void()> callback) { deferred_.push_back(std::move(callback)); }
 
 TimerHandle FrameLoop::After(double seconds, std::function<void()> callback) {
   return Schedule(seconds, 0, std::move(callback));
@@ -127,7 +137,7 @@ TweenHandle FrameLoop::Play(Sequence sequence) { return PlayTimeline(std::move(s
 bool FrameLoop::Busy() const {
   const auto waiting = [](const FrameWait& wait) { return !wait.task.expired(); };
   const auto playing = [](const auto& tween) { return tween->Active(); };
-  return std::any_of(frameWaits_.begin(), frameWaits_.end(), waiting) ||
+  return !deferred_.empty() || std::any_of(frameWaits_.begin(), frameWaits_.end(), waiting) ||
          std::any_of(tweens_.begin(), tweens_.end(), playing);
 }
 

@@ -4,7 +4,8 @@
 //   2. routines whose wait is over resume: timed waits first, in due order, then the per-frame
 //      waits (NextFrame, WaitUntil) in the order they began waiting;
 //   3. tweens step;
-//   4. per-frame hooks run, by FramePhase, then in the order they were added.
+//   4. per-frame hooks run, by FramePhase, then in the order they were added;
+//   5. once the frame is over, the calls deferred during it run, in the order they were deferred.
 // Anything scheduled during a frame first runs in the next one, so a zero delay means "next frame"
 // and a callback that re-arms itself cannot hold a frame forever.
 //
@@ -57,6 +58,10 @@ class FrameLoop {
   [[nodiscard]] TimerHandle Every(double interval, std::function<void()> callback);
   [[nodiscard]] TimerHandle OnFrame(std::function<void()> callback,
                                     FramePhase phase = FramePhase::Update);
+  // Runs `callback` once the current frame is over, outside it (called between frames: once the
+  // next one is): for work that takes away what the frame or the caller runs (a scene unloading
+  // from its own back button, a session starting again).
+  void Defer(std::function<void()> callback);
 
   // Runs the routine at once up to its first wait; the handle owns it from then on.
   [[nodiscard]] RoutineHandle Start(Routine routine);
@@ -121,6 +126,7 @@ class FrameLoop {
   std::vector<FrameWait> frameWaits_;
   std::vector<std::shared_ptr<detail::TweenState>> tweens_;  // in the order played
   std::vector<Hook> hooks_;                                  // sorted by phase, then seq
+  std::vector<std::function<void()>> deferred_;
   std::function<void(const std::string&)> onError_;
 };
 

@@ -14,3 +14,5 @@ engine::Routine Scenes::LoadSceneAsync(std::string name) {
   _mainScene->Start();
   _mainSceneLoader->Start();
 }
+
+void Scenes::UnloadScene(const std::string&) {}

@@ -17,6 +17,8 @@ class Scenes final : public SceneLoader {
   // Loading takes a frame, as an asynchronous load does. An unknown name is a programming error:
   // the routine ends with std::invalid_argument.
   engine::Routine LoadSceneAsync(std::string name) override;
+  // The scene "Main" stays for the whole run.
+  void UnloadScene(const std::string& name) override;
 
  private:
   engine::Registry& _registry;

@@ -40,6 +40,15 @@ struct ApplicationPauseMessage {
 // The application is quitting.
 struct ApplicationQuitMessage {};
 
+// A key of the keyboard went down, named as the platform names it ("F12", "Escape", "A").
+struct KeyPressedMessage {
+  std::string key;
+};
+
+// The session starts again from the boot sequence once the current record and the analytics
+// events are on the server (after a progress reset, so nothing reads a half-wiped record).
+struct RestartSessionRequest {};
+
 // action runs only when the connection check succeeds.
 struct CheckInternetConnectionMessage {
   std::function<void()> action{};

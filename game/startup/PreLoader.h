@@ -12,15 +12,8 @@
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
 #include "game/characters/NpcSettings.h"
+#include "game/core/SceneLoader.h"
 #include "game/screens/AudioDataProvider.h"
-
-// How the loading routine reaches the scenes: the routine of loading one by name ends once the
-// scene has started.
-class SceneLoader {
- public:
-  virtual ~SceneLoader() = default;
-  virtual engine::Routine LoadSceneAsync(std::string name) = 0;
-};
 
 class PreLoader {
  public:

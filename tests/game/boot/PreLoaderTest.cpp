@@ -32,6 +32,7 @@ class RecordingSceneLoader : public SceneLoader {
     co_await engine::NextFrame();
     loaded.push_back(std::move(name));
   }
+  void UnloadScene(const std::string&) override {}
 
   std::vector<std::string> loaded;
 };

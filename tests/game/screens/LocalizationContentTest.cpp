@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
 class NoSceneLoader : public SceneLoader {
  public:
   engine::Routine LoadSceneAsync(std::string) override { co_return; }
+  void UnloadScene(const std::string&) override {}
 };
 
 class LoadingLocalizationTest : public LocalizationFixture {};
