@@ -64,6 +64,7 @@ std::string AutomationDriver::Handle(std::string_view line) {
       {"press", &AutomationDriver::Press},
       {"release", &AutomationDriver::Release},
       {"swipe", &AutomationDriver::Swipe},
+      {"key", &AutomationDriver::Key},
       {"tree", &AutomationDriver::Tree},
       {"get", &AutomationDriver::Get},
       {"screenshot", &AutomationDriver::Screenshot},
@@ -196,6 +197,13 @@ AutomationDriver::Reply AutomationDriver::ReadLog(const Json& command) {
   // Taken from the lines read, so a line logged meanwhile is not skipped by the next call.
   const std::uint64_t next = logged.empty() ? std::min(since, Log::NextIndex()) : logged.back().index + 1;
   return {{"lines", std::move(lines)}, {"next", next}};
+}
+
+AutomationDriver::Reply AutomationDriver::Key(const Json& command) {
+  const auto name = RequireField<std::string>(command, "name", "key");
+  if (name.empty()) ThrowFieldError("key", "name", "must not be empty");
+  host_.Key(name);
+  return {};
 }
 
 AutomationDriver::Reply AutomationDriver::Focus(const Json& command) {

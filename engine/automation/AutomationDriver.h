@@ -40,6 +40,7 @@ class AutomationDriver {
   Reply Press(const Json& command);
   Reply Release(const Json& command);
   Reply Swipe(const Json& command);
+  Reply Key(const Json& command);
   Reply Tree(const Json& command);
   Reply Get(const Json& command);
   Reply Screenshot(const Json& command);

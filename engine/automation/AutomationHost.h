@@ -23,6 +23,8 @@ class AutomationHost {
   virtual bool Screenshot(const std::string& file) = 0;
   // A swipe on the swipe detector: "Left" or "Right".
   virtual void Swipe(std::string_view direction) = 0;
+  // A key going down, named as the window names keys ("F12").
+  virtual void Key(const std::string& name) = 0;
   // The current save record as the JSON text the game uploads.
   virtual std::string SaveJson() = 0;
   // Application focus, pause and quit, as the OS would report them.

@@ -42,7 +42,8 @@ std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event, Vec2 canvasS
     case SDL_APP_DIDENTERFOREGROUND: return PauseChanged{false};
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_ESCAPE) return QuitRequested{};
-      return std::nullopt;
+      if (event.key.repeat != 0) return std::nullopt;
+      return KeyPressed{SDL_GetKeyName(event.key.keysym.sym)};
     case SDL_QUIT:
     case SDL_APP_TERMINATING: return QuitRequested{};
     default: return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
-// The window's events in the game's terms: presses and releases on the canvas, focus, pause and
-// quit. Once a renderer has a logical size, SDL itself reports pointer positions on it (the
+// The window's events in the game's terms: presses and releases on the canvas, focus, pause,
+// quit and keys. Once a renderer has a logical size, SDL itself reports pointer positions on it (the
 // canvas, letterbox bars excluded): the mouse in canvas pixels, fingers as fractions of the
 // canvas; what is left here is scaling fingers to pixels and dropping what the game does not hear.
 //
@@ -13,6 +13,7 @@
 // dropped, so that each press counts once.
 
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -40,11 +41,15 @@ struct PauseChanged {
 };
 // The window closed, Escape pressed, or the system ending the app.
 struct QuitRequested {};
+// Any other key went down (held keys do not repeat it), named as SDL names keys: "F12", "A".
+struct KeyPressed {
+  std::string key;
+};
 
-using InputEvent = std::variant<PointerPressed, PointerReleased, FocusChanged, PauseChanged, QuitRequested>;
+using InputEvent = std::variant<PointerPressed, PointerReleased, FocusChanged, PauseChanged, QuitRequested, KeyPressed>;
 
 // One SDL event, as it comes out of SDL's queue, on a canvas of `canvasSize`; nothing for events
-// the game does not hear (motion, other buttons and keys, resizes).
+// the game does not hear (motion, other buttons, key repeats, resizes).
 std::optional<InputEvent> TranslateSdlEvent(const SDL_Event& event, Vec2 canvasSize);
 
 // Every event waiting in SDL's queue, translated. Needs SDL's video subsystem (an open window).

@@ -60,6 +60,8 @@ AnalyticsController::AnalyticsController(engine::Bus& bus, engine::FrameLoop& lo
   _subscriptions += bus.Subscribe<LoadSavesReques>([this](const auto&) { OnSavesLoaded(); });
   _subscriptions += bus.Subscribe<ChangeScreenMessage>([this](const auto& m) { OnChangeScreen(m); });
   _subscriptions += bus.Subscribe<ApplicationQuitMessage>([this](const auto&) { OnApplicationQuit(); });
+  // A session ending for a restart sends what it logged, as a quit does.
+  _subscriptions += bus.Subscribe<RestartSessionRequest>([this](const auto&) { _client.Flush(); });
   _subscriptions += bus.Subscribe<FreeLabelRewardRequest>([this](const FreeLabelRewardRequest& m) {
     _client.LogEvent("offer_confirm", {{"offer_id", m.offerData.id}});
   });

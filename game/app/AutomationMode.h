@@ -28,6 +28,7 @@ class AutomationMode : public engine::AutomationHost {
   // A finger dragged across the middle of the canvas, through the swipe detector; throws
   // std::invalid_argument for a direction other than "Left" or "Right".
   void Swipe(std::string_view direction) override;
+  void Key(const std::string& name) override { _game.PressKey(name); }
   std::string SaveJson() override;
   void Focus(bool focused) override;
   void Pause(bool paused) override;

@@ -4,11 +4,14 @@
 
 #include "engine/audio/SilentAudioPlayer.h"
 #include "engine/log/Log.h"
+#include "engine/platform/KestroSdk.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/app/BootLog.h"
+#include "game/app/Scenes.h"
 #include "game/app/ScreenTemplates.h"
 #include "game/bank/RemoteShopLoader.h"
 #include "game/bank/RewardClaimController.h"
+#include "game/core/StartupMessages.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/screens/AudioController.h"
 #include "game/screens/LocalizationProvider.h"
@@ -34,39 +37,35 @@ const std::filesystem::path& MadeFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
+struct Game::Session {
+  Session(engine::HttpClient& http, engine::Preferences& preferences, const std::string& serverUrl)
+      : sdk(http, preferences, serverUrl) {}
+
+  engine::KestroSdk sdk;
+  engine::Registry registry;
+  Scenes scenes{registry};  // its objects go first, before the services they use
+  engine::Subscription restartRequest;
+  bool restarting = false;
+  engine::TimerHandle restartWait;
+  engine::Subscription showStartScene;
+  engine::RoutineHandle startScene;
+};
+
 Game::Game(const GameOptions& options)
     : _options(options),
       _server(options.serverUrl.empty() ? StartServer(options) : nullptr),
       _address{_server ? _server->BaseUrl() : options.serverUrl},
       _preferences(MadeFolder(options.dataDir) / "Preferences.json"),
-      _sdk(_http, _preferences, _address.baseUrl),
       _audio(options.audio ? options.audio : std::make_shared<engine::SilentAudioPlayer>()),
       _browser(options.browser ? options.browser : std::make_shared<engine::RecordingBrowserOpener>()) {
   _loop.SetErrorHandler([](const std::string& message) { engine::Log::Error(message); });
   _http.SetInstantDelivery(options.instantNetwork);
-
-  _registry.BindExternal(_registry);
-  _registry.BindExternal<engine::FrameLoop>(_loop);
-  _registry.BindExternal(_http);
-  _registry.BindExternal(_preferences);
-  _registry.BindExternal(_sdk);
-  _registry.BindExternal<engine::AudioPlayer>(*_audio);
-  _registry.BindExternal<engine::BrowserOpener>(*_browser);
-  _registry.BindExternal(_swipes);
-  _registry.BindExternal<SceneLoader>(_scenes);
-  _registry.Bind(_address);
-  ComposeGame(_registry, options.contentDir);
-  // The boot views speak the default language until the save, read at loading, names the player's.
-  LocalizationProvider::ParseLocalizations();
-  _canvas = std::make_unique<engine::Canvas>(
-      "Canvas", Get<GameSettings>().orientationType == OrientationType::Horizontal ? engine::kLandscapeCanvas
-                                                                                    : engine::kPortraitCanvas);
-  _registry.BindExternal(*_canvas);
-  _registry.Bind(_registry.Create<BootLog>());
-  CreateFirstScene();
+  BootSession();
 }
 
 Game::~Game() = default;  // here, where the server's type is known
+
+engine::Registry& Game::Registry() { return _session->registry; }
 
 std::unique_ptr<server::Server> Game::StartServer(const GameOptions& options) {
   server::ServerOptions serverOptions;
@@ -74,31 +73,72 @@ std::unique_ptr<server::Server> Game::StartServer(const GameOptions& options) {
   serverOptions.port = 0;
   serverOptions.db = "sqlite:" + (MadeFolder(options.dataDir) / "heartline.db").string();
   serverOptions.content = options.contentDir;
+  serverOptions.dev = options.dev;
   auto server = std::make_unique<server::Server>(serverOptions);
   server->Start();
   return server;
 }
 
+void Game::BootSession() {
+  _session = std::make_unique<Session>(_http, _preferences, _address.baseUrl);
+  ++_sessionCount;
+  engine::Registry& registry = Registry();
+  registry.BindExternal(registry);
+  registry.BindExternal<engine::FrameLoop>(_loop);
+  registry.BindExternal(_http);
+  registry.BindExternal(_preferences);
+  registry.BindExternal(_session->sdk);
+  registry.BindExternal<engine::AudioPlayer>(*_audio);
+  registry.BindExternal<engine::BrowserOpener>(*_browser);
+  registry.BindExternal(_swipes);
+  registry.BindExternal<SceneLoader>(_session->scenes);
+  registry.Bind(_address);
+  ComposeGame(registry, _options.contentDir);
+  // The boot views speak the default language until the save, read at loading, names the player's.
+  LocalizationProvider::ParseLocalizations();
+  if (!_canvas) {
+    _canvas = std::make_unique<engine::Canvas>(
+        "Canvas", Get<GameSettings>().orientationType == OrientationType::Horizontal ? engine::kLandscapeCanvas
+                                                                                      : engine::kPortraitCanvas);
+  }
+  registry.BindExternal(*_canvas);
+  registry.Bind(registry.Create<BootLog>());
+  CreateFirstScene();
+  _session->restartRequest =
+      Bus().Subscribe<RestartSessionRequest>([this](const RestartSessionRequest&) { OnRestartRequest(); });
+  ShowStartScene();
+}
+
+// The scene "Main" loads with the boot; any other start scene goes over it once the boot releases
+// the game, so that its back leads to the hub.
+void Game::ShowStartScene() {
+  if (_options.scene == "Main") return;
+  _session->showStartScene = Bus().Subscribe<LoadMainSceneMessage>([this](const LoadMainSceneMessage&) {
+    _session->startScene = _loop.Start(_session->scenes.LoadSceneAsync(_options.scene));
+  });
+}
+
 // Everything is made (and injected) before anything starts, as a scene's objects are. The views
 // stack in the order they are made: the loading view, the sign-in overlay, the no-connection popup.
 void Game::CreateFirstScene() {
-  LoadCanvas& loadCanvas = _registry.Bind(_registry.Create<LoadCanvas>());
-  _registry.Inject(*loadCanvas.PrivacyPopup(), &PrivacyPoliticsPopup::Construct);
-  _registry.Bind(_registry.Create<ScreensListener>());
-  AudioController& audio = _registry.Bind(std::make_unique<AudioController>(
+  engine::Registry& registry = Registry();
+  LoadCanvas& loadCanvas = registry.Bind(registry.Create<LoadCanvas>());
+  registry.Inject(*loadCanvas.PrivacyPopup(), &PrivacyPoliticsPopup::Construct);
+  registry.Bind(registry.Create<ScreensListener>());
+  AudioController& audio = registry.Bind(std::make_unique<AudioController>(
       Bus(), Get<engine::AudioPlayer>(), ReadAudioControllerSounds(_options.contentDir)));
-  _registry.Inject(audio, &AudioController::Construct);
-  _registry.Bind(_registry.Create<DataTimeLoader>());
-  _registry.Bind(_registry.Create<InternetConnectionChecker>());
-  _registry.Bind(_registry.Create<KestroAndroidSDKInitializer>());
-  _registry.Bind(_registry.Create<UserStorageLoader>());
-  _registry.Bind(_registry.Create<RemoteShopLoader>());
-  _registry.Bind(_registry.Create<RewardClaimController>());  // grants every claim of the run
+  registry.Inject(audio, &AudioController::Construct);
+  registry.Bind(registry.Create<DataTimeLoader>());
+  registry.Bind(registry.Create<InternetConnectionChecker>());
+  registry.Bind(registry.Create<KestroAndroidSDKInitializer>());
+  registry.Bind(registry.Create<UserStorageLoader>());
+  registry.Bind(registry.Create<RemoteShopLoader>());
+  registry.Bind(registry.Create<RewardClaimController>());  // grants every claim of the run
   // The checker probes from the start, long before the other screens are made.
-  ScreenTemplates& screens = _registry.Add<ScreenTemplates>();
-  screens.Make<InternetConnectionPopup>(_registry);
-  PreLoader& preLoader = _registry.Bind(_registry.Create<PreLoader>());
-  _registry.Inject(preLoader, &PreLoader::Construct);
+  ScreenTemplates& screens = registry.Add<ScreenTemplates>();
+  screens.Make<InternetConnectionPopup>(registry);
+  PreLoader& preLoader = registry.Bind(registry.Create<PreLoader>());
+  registry.Inject(preLoader, &PreLoader::Construct);
   preLoader.screens = screens.GameScreens();
   preLoader.screensCreated = [this, &screens] {
     screens.Start();
@@ -124,6 +164,8 @@ void Game::Start() {
   Get<PreLoader>().Start();
 }
 
+void Game::PressKey(const std::string& name) { Bus().Publish(KeyPressedMessage{name}); }
+
 void Game::Advance(double seconds) { _loop.Advance(seconds, FrameStep); }
 
 bool Game::AdvanceUntil(const std::function<bool()>& done, double maxSeconds,
@@ -143,7 +185,30 @@ bool Game::AdvanceUntil(const std::function<bool()>& done, double maxSeconds,
 bool Game::Quit(double maxSeconds, const std::function<void()>& runFrame) {
   // A process hears its quit once; asking again only waits for what is still unsent.
   if (!std::exchange(_quitting, true)) Get<ScreensListener>().OnApplicationQuit();
-  const auto& saves = Get<UserStorageLoader>();
-  const auto& analytics = Get<AnalyticsController>().Client();
-  return AdvanceUntil([&] { return !saves.HasUnsavedChanges() && analytics.IsIdle(); }, maxSeconds, runFrame);
+  return AdvanceUntil([this] { return EverythingSent(); }, maxSeconds, runFrame);
+}
+
+bool Game::EverythingSent() {
+  return !Get<UserStorageLoader>().HasUnsavedChanges() && Get<AnalyticsController>().Client().IsIdle();
+}
+
+// The save and the analytics send at once on the request; the restart waits for them (a server
+// that is away delays it: the uploads retry) and happens between frames.
+void Game::OnRestartRequest() {
+  if (std::exchange(_session->restarting, true)) return;
+  engine::Log::Info("The session starts again once the save is on the server");
+  _session->restartWait = _loop.OnFrame([this] {
+    if (!EverythingSent()) return;
+    _session->restartWait.Cancel();
+    _loop.Defer([this] { RestartSession(); });
+  });
+}
+
+void Game::RestartSession() {
+  _session.reset();
+  _canvas->DestroyChildren();
+  ProcessState::Reset();
+  engine::Log::Info("Session restarted");
+  BootSession();
+  Start();
 }

@@ -14,6 +14,11 @@
 // time. The save record, the server clock, the language and the named nodes are process-wide
 // (ProcessState), so one Game runs at a time; each starts from a new process's state and leaves
 // it so.
+//
+// What one boot makes (the platform SDK's session, the composed services, the scenes and the
+// views on the canvas) is a session. RestartSessionRequest ends it once the record and the
+// analytics events are on the server and boots a new one, on the same clock, server and canvas:
+// after a restart, services and nodes got before it are gone.
 
 #include <filesystem>
 #include <functional>
@@ -26,11 +31,9 @@
 #include "engine/di/Registry.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/BrowserOpener.h"
-#include "engine/platform/KestroSdk.h"
 #include "engine/platform/SwipeDetector.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "engine/ui/Canvas.h"
-#include "game/app/Scenes.h"
 #include "game/core/ServerAddress.h"
 #include "game/startup/ProcessState.h"
 
@@ -49,6 +52,10 @@ struct GameOptions {
   // Network answers arrive within the frame that awaits them (game time stands still for them);
   // off in the window, where they arrive when they arrive.
   bool instantNetwork = true;
+  // A development run: the cheat menu, and the in-process server's developer endpoints.
+  bool dev = false;
+  // The scene shown once the boot has released the game: "Main" (the hub) or "Slots".
+  std::string scene = "Main";
 };
 
 class Game {
@@ -83,14 +90,19 @@ class Game {
   // window `runFrame`, one real frame each. False when changes or events were left unsent.
   bool Quit(double maxSeconds = QuitWait, const std::function<void()>& runFrame = {});
 
-  engine::Bus& Bus() { return _registry.Resolve<engine::Bus>(); }
-  engine::Registry& Registry() { return _registry; }
+  // A key of the keyboard going down, named as the window names keys ("F12").
+  void PressKey(const std::string& name);
+
+  engine::Bus& Bus() { return Registry().Resolve<engine::Bus>(); }
+  engine::Registry& Registry();
   engine::ManualFrameLoop& Loop() { return _loop; }
   // Any composed service or first-scene component.
   template <class T>
   T& Get() {
-    return _registry.Resolve<T>();
+    return Registry().Resolve<T>();
   }
+  // Sessions booted so far: 1 until the first restart.
+  int SessionCount() const { return _sessionCount; }
 
   const std::string& ServerUrl() const { return _address.baseUrl; }
   const GameOptions& Options() const { return _options; }
@@ -100,9 +112,17 @@ class Game {
   engine::SwipeDetector& Swipes() { return _swipes; }
 
  private:
+  struct Session;
+
   static std::unique_ptr<server::Server> StartServer(const GameOptions& options);
+  void BootSession();
   void CreateFirstScene();
   void KeepBootLayersOnTop();
+  void ShowStartScene();
+  // Nothing of the session waits to reach the server: the newest record and every analytics event.
+  bool EverythingSent();
+  void OnRestartRequest();
+  void RestartSession();
 
   ProcessState _process;  // made first, gone last: a run sees nothing of another and leaves nothing behind
   GameOptions _options;
@@ -112,12 +132,11 @@ class Game {
   engine::ManualFrameLoop _loop{_clock};
   engine::HttpClient _http{_loop};
   engine::Preferences _preferences;
-  engine::KestroSdk _sdk;
   std::shared_ptr<engine::AudioPlayer> _audio;
   std::shared_ptr<engine::BrowserOpener> _browser;
-  std::unique_ptr<engine::Canvas> _canvas;  // outlives the screens attached to it
+  std::unique_ptr<engine::Canvas> _canvas;  // outlives the views of every session on it
   engine::SwipeDetector _swipes;
-  engine::Registry _registry;
-  Scenes _scenes{_registry};
+  std::unique_ptr<Session> _session;
+  int _sessionCount = 0;
   bool _quitting = false;
 };

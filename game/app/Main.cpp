@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
   app.add_option("--server", options.serverUrl, "the game server's address; none: run heartline-server in-process");
   app.add_option("--data-dir", options.dataDir, "the player's data folder (default $XDG_DATA_HOME/heartline)");
   app.add_option("--content", options.contentDir, "folder of the authored content")->check(CLI::ExistingDirectory);
+  app.add_flag("--dev", options.dev,
+               "a development run: the cheat menu (F12, or five taps on the hub's top corner) and the "
+               "in-process server's developer endpoints");
+  app.add_option("--scene", options.scene, "the scene shown once the game has loaded: main (the hub) or slots")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, std::string>{{"main", "Main"}, {"slots", "Slots"}},
+                                          CLI::ignore_case));
   app.add_flag("--list-services", listServices, "print what the composition holds, in order, and exit");
   CLI11_PARSE(app, argc, argv);
 

@@ -82,6 +82,7 @@ void WindowMode::Handle(const engine::InputEvent& event) {
                    if (std::exchange(_paused, pause.paused) != pause.paused) lifecycle.OnApplicationPause(pause.paused);
                  },
                  [&](const engine::QuitRequested&) { _quitRequested = true; },
+                 [&](const engine::KeyPressed& key) { _game.PressKey(key.key); },
              },
              event);
 }

@@ -32,6 +32,7 @@ UserStorageLoader::UserStorageLoader(engine::Bus& bus, engine::FrameLoop& loop, 
     if (m.pause) UploadNow();
   });
   _subscriptions += bus.Subscribe<ApplicationQuitMessage>([this](const ApplicationQuitMessage&) { UploadNow(); });
+  _subscriptions += bus.Subscribe<RestartSessionRequest>([this](const RestartSessionRequest&) { UploadNow(); });
 }
 
 void UserStorageLoader::OnHandshakeRequest(const HandshakeRequest& message) {

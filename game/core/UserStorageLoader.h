@@ -12,8 +12,8 @@
 // - each queued change uploads the record current at upload time, so the server never gets a
 //   record older than one it already had from this game;
 // - a failed upload is not dropped: it is tried again after the pause until it succeeds;
-// - pause and quit upload the current record at once, without the pause, even when no change was
-//   announced.
+// - pause, quit and a session restart upload the current record at once, without the pause, even
+//   when no change was announced.
 
 #include <cstddef>
 #include <cstdint>

@@ -50,6 +50,7 @@ class FakeHost : public AutomationHost {
     return renderer.Screenshot(file);
   }
   void Swipe(std::string_view direction) override { calls.push_back("swipe " + std::string(direction)); }
+  void Key(const std::string& name) override { calls.push_back("key " + name); }
   std::string SaveJson() override { return save; }
   void Focus(bool focused) override { calls.push_back(focused ? "focus true" : "focus false"); }
   void Pause(bool paused) override { calls.push_back(paused ? "pause true" : "pause false"); }
@@ -61,7 +62,7 @@ class FakeHost : public AutomationHost {
   Node& main = canvas.AddChild("Main");
   Node& popup = canvas.AddChild("Popup");
   std::string save = R"({"userName":"Ann","money":25})";
-  std::vector<std::string> calls;   // swipes, focus, pause and quit, in order
+  std::vector<std::string> calls;   // swipes, keys, focus, pause and quit, in order
   std::vector<std::string> events;  // "<button>.<signal>"
 
  private:
@@ -103,6 +104,7 @@ TEST_F(AutomationDriverTest, AnswersEachCommand) {
       {R"({"cmd":"pause","value":false})", R"({"ok":true})", {"pause false"}},
       {R"({"cmd":"swipe","direction":"Left"})", R"({"ok":true})", {"swipe Left"}},
       {R"({"cmd":"swipe","direction":"Right"})", R"({"ok":true})", {"swipe Right"}},
+      {R"({"cmd":"key","name":"F12"})", R"({"ok":true})", {"key F12"}},
       {R"({"cmd":"quit"})", R"({"ok":true})", {"quit"}},
       {R"({"cmd":"advance","seconds":0})", R"({"ok":true,"time":0})", {}},
       {R"({"cmd":"save"})", R"({"ok":true,"save":{"userName":"Ann","money":25}})", {}},
@@ -128,6 +130,8 @@ TEST_F(AutomationDriverTest, AnswersEachCommand) {
       {R"([1])", R"({"ok":false,"error":"command: expected an object holding field 'cmd'"})", {}},
       {R"({"cmd":"swipe","direction":"Up"})",
        R"({"ok":false,"error":"swipe: field 'direction': expected \"Left\" or \"Right\""})", {}},
+      {R"({"cmd":"key","name":""})", R"({"ok":false,"error":"key: field 'name': must not be empty"})", {}},
+      {R"({"cmd":"key"})", R"({"ok":false,"error":"key: field 'name': missing"})", {}},
       {R"({"cmd":"focus","value":"yes"})", R"({"ok":false,"error":"focus: field 'value': expected boolean"})", {}},
       {R"({"cmd":"pause"})", R"({"ok":false,"error":"pause: field 'value': missing"})", {}},
       {R"({"cmd":"advance"})", R"({"ok":false,"error":"advance: field 'seconds': missing"})", {}},

@@ -32,6 +32,8 @@ std::string Describe(const std::optional<InputEvent>& event) {
           text << "focus " << std::boolalpha << e.focused;
         } else if constexpr (std::is_same_v<E, PauseChanged>) {
           text << "pause " << std::boolalpha << e.paused;
+        } else if constexpr (std::is_same_v<E, KeyPressed>) {
+          text << "key " << e.key;
         } else {
           text << "quit";
         }
@@ -68,10 +70,11 @@ SDL_Event Window(SDL_WindowEventID what) {
   return event;
 }
 
-SDL_Event Key(SDL_Keycode key) {
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
   SDL_Event event{};
   event.key.type = SDL_KEYDOWN;
   event.key.keysym.sym = key;
+  event.key.repeat = repeat;
   return event;
 }
 
@@ -116,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"WindowClosed", Plain(SDL_QUIT), "quit"},
         TranslateCase{"SystemEndsTheApp", Plain(SDL_APP_TERMINATING), "quit"},
         TranslateCase{"Escape", Key(SDLK_ESCAPE), "quit"},
-        TranslateCase{"AnotherKey", Key(SDLK_SPACE), "none"}),
+        TranslateCase{"AnotherKey", Key(SDLK_SPACE), "key Space"},
+        TranslateCase{"FunctionKey", Key(SDLK_F12), "key F12"},
+        TranslateCase{"HeldKeyRepeating", Key(SDLK_F12, 1), "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlInputTest, FingersScaleToALandscapeCanvas) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HitTest.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
 #include "game/app/Game.h"
 #include "game/characters/NpcController.h"
 #include "game/core/CoreMessages.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "game/app/Game.h"
 #include "game/core/StartupMessages.h"
 #include "game/tutorial/TutorialMessages.h"
