@@ -31,7 +31,7 @@ Game& GameHarness::Boot() {
   _bootLogIndex = engine::Log::NextIndex();
   _downloaded.reset();
   _game = std::make_unique<Game>(
-      GameOptions{.contentDir = _contentDir, .dataDir = _dataDir, .serverUrl = _serverUrl});
+      GameOptions{.contentDir = _contentDir, .dataDir = _dataDir, .serverUrl = _serverUrl, .dev = _dev});
   _trace = std::make_unique<MessageTrace>(_game->Bus());
   Watch();
   _game->Start();

@@ -50,6 +50,8 @@ class GameHarness {
   Game& Restart();
 
   Game& CurrentGame() { return *_game; }
+  // The runs booted from here on are development runs (the cheat menu) or normal ones.
+  void SetDevelopmentRuns(bool dev) { _dev = dev; }
   MessageTrace& Trace() { return *_trace; }  // of the current run
 
   void Advance(double seconds) { _game->Advance(seconds); }
@@ -96,6 +98,7 @@ class GameHarness {
   std::filesystem::path _dataDir;
   std::unique_ptr<server::Server> _server;
   std::string _serverUrl;
+  bool _dev = false;
   std::unique_ptr<Game> _game;
   std::unique_ptr<MessageTrace> _trace;
   engine::DisposableBag _watching;
