@@ -1,7 +1,5 @@
 #include "server/ServerContent.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -10,14 +8,12 @@
 #include "engine/data/Json.h"
 #include "engine/data/TextFile.h"
 #include "protocol/RemoteShopJson.h"
+#include "protocol/SlotTable.h"
 
 namespace server {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::array<std::string_view, 6> SlotSymbols = {"Bucks", "ManyBucks", "Jackpot", "Robbery", "Disguise", "Energy"};
-constexpr int SpawnRateTotal = 100;
 
 std::string Indexed(std::string_view path, std::size_t index) {
   return std::string(path) + "[" + std::to_string(index) + "]";
@@ -50,32 +46,7 @@ void CheckCatalogue(const std::string& text, const std::string& source) {
   for (std::size_t i = 0; i < steps.size(); ++i) Member(steps[i], Indexed("step_offer.steps", i), "rewards", source);
 }
 
-void CheckCombinations(const std::string& text, const std::string& source) {
-  const json table = engine::ParseJson(text, source);
-  const json& parameters = Member(table, "", "parameters", source);
-  if (!parameters.is_array()) engine::ThrowFieldError(source, "parameters", "expected array");
-  int total = 0;
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    const std::string path = Indexed("parameters", i);
-    const json& symbols = Member(parameters[i], path, "combinations", source);
-    if (!symbols.is_array() || symbols.size() != 3) {
-      engine::ThrowFieldError(source, path + ".combinations", "expected 3 symbol names");
-    }
-    for (std::size_t reel = 0; reel < symbols.size(); ++reel) {
-      const bool known = symbols[reel].is_string() &&
-                         std::find(SlotSymbols.begin(), SlotSymbols.end(), symbols[reel].get<std::string>()) != SlotSymbols.end();
-      if (!known) engine::ThrowFieldError(source, Indexed(path + ".combinations", reel), "no symbol " + symbols[reel].dump());
-    }
-    const json& rate = Member(parameters[i], path, "spawnRate", source);
-    if (!rate.is_number_integer() || rate.get<std::int64_t>() < 0 || rate.get<std::int64_t>() > SpawnRateTotal) {
-      engine::ThrowFieldError(source, path + ".spawnRate", "expected an integer from 0 to 100");
-    }
-    total += rate.get<int>();
-  }
-  if (total != SpawnRateTotal) {
-    engine::ThrowFieldError(source, "parameters", "spawnRate values sum to " + std::to_string(total) + ", not 100");
-  }
-}
+void CheckCombinations(const std::string& text, const std::string& source) { ParseSlotTable(text, source); }
 
 std::string AnalyticsKey(const std::filesystem::path& file) {
   const json settings = engine::LoadJsonFile(file);

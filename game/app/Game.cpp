@@ -91,6 +91,7 @@ void Game::BootSession() {
   registry.BindExternal<engine::AudioPlayer>(*_audio);
   registry.BindExternal<engine::BrowserOpener>(*_browser);
   registry.BindExternal(_swipes);
+  _session->scenes.slotsSeed = _options.slotsSeed;
   registry.BindExternal<SceneLoader>(_session->scenes);
   registry.Bind(_address);
   ComposeGame(registry, _options.contentDir);

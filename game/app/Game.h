@@ -20,9 +20,11 @@
 // analytics events are on the server and boots a new one, on the same clock, server and canvas:
 // after a restart, services and nodes got before it are gone.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioPlayer.h"
@@ -56,6 +58,8 @@ struct GameOptions {
   bool dev = false;
   // The scene shown once the boot has released the game: "Main" (the hub) or "Slots".
   std::string scene = "Main";
+  // The slot machine's draws repeat from this seed (tours, bug reports); none: new ones each time.
+  std::optional<std::uint32_t> slotsSeed{};
 };
 
 class Game {

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   app.add_option("--scene", options.scene, "the scene shown once the game has loaded: main (the hub) or slots")
       ->transform(CLI::CheckedTransformer(std::map<std::string, std::string>{{"main", "Main"}, {"slots", "Slots"}},
                                           CLI::ignore_case));
+  app.add_option("--slots-seed", options.slotsSeed, "repeat the slot machine's draws from this seed (tours, bug reports)");
   app.add_flag("--list-services", listServices, "print what the composition holds, in order, and exit");
   CLI11_PARSE(app, argc, argv);
 

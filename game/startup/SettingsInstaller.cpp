@@ -95,6 +95,12 @@ AnalyticsSettings ReadAnalyticsSettings(const SettingsObject& from) {
   return settings;
 }
 
+SlotMachineSettings ReadSlotMachineSettings(const SettingsObject& from) {
+  SlotMachineSettings settings{.jsonURL = from.Get<std::string>("jsonURL")};
+  if (settings.jsonURL.empty()) from.Fail("jsonURL", "must name the combination table's address");
+  return settings;
+}
+
 // One dialogue file per language, and each one shipped: the dialogue loads it on a language change.
 LocalizationSO ReadLocalizationSO(const SettingsObject& from, const std::filesystem::path& contentDir) {
   LocalizationSO localization{.translate = from.GetArray("translate", [&](const SettingsObject& entry) {
@@ -141,6 +147,8 @@ SettingsInstaller::SettingsInstaller(const std::filesystem::path& contentDir)
       analyticsSettings(ReadSettingsFile(contentDir / "Settings" / "AnalyticsSettings.json", ReadAnalyticsSettings)),
       achievementSettings(AchievementDataReader::Read(contentDir / AchievementsProvider::mainAchievementsPath,
                                                       UpgradeGroupsOf(characters))),
+      slotMachineSettings(
+          ReadSettingsFile(contentDir / "Settings" / "SlotMachineSettings.json", ReadSlotMachineSettings)),
       localizationFiles(
           LocalizationProvider::ReadLocalizationFiles(contentDir / LocalizationProvider::localizationsPath)) {}
 
@@ -157,5 +165,6 @@ void SettingsInstaller::InstallBindings(engine::Registry& registry) {
   registry.Bind(std::move(tutorialSettings));
   registry.Bind(std::move(analyticsSettings));
   registry.Bind(std::move(achievementSettings));
+  registry.Bind(std::move(slotMachineSettings));
   LocalizationProvider::SetLocalizationFiles(std::move(localizationFiles));
 }

@@ -19,6 +19,7 @@
 #include "game/screens/LocalizationProvider.h"
 #include "game/screens/LocalizationSO.h"
 #include "game/core/GameSettings.h"
+#include "game/slots/SlotMachineSettings.h"
 #include "game/tutorial/TutorialSettings.h"
 #include "game/wheel/AnimationSettings.h"
 #include "game/wheel/RouletteSettings.h"
@@ -45,5 +46,6 @@ class SettingsInstaller {
   TutorialSettings tutorialSettings;
   AnalyticsSettings analyticsSettings;
   AchievementSettings achievementSettings;
+  SlotMachineSettings slotMachineSettings;
   std::vector<LocalizationFile> localizationFiles;
 };

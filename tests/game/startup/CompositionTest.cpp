@@ -13,6 +13,7 @@
 #include "game/achievements/AchievementsProvider.h"
 #include "game/analytics/AnalyticsController.h"
 #include "game/analytics/AnalyticsSettings.h"
+#include "game/slots/SlotMachineSettings.h"
 #include "game/core/ServerAddress.h"
 #include "game/bank/BankSettings.h"
 #include "game/core/ResourceDataProvider.h"
@@ -83,6 +84,7 @@ TEST_F(CompositionTest, ComposesBusSettingsAndServicesInOrder) {
       NameOf<TutorialSettings>(),
       NameOf<AnalyticsSettings>(),
       NameOf<AchievementSettings>(),
+      NameOf<SlotMachineSettings>(),
       NameOf<DialogueContentViewTemplate>(),
       NameOf<UserData>(),
       NameOf<ResourceManager>(),

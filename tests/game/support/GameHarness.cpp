@@ -30,8 +30,11 @@ Game& GameHarness::Boot() {
   if (_game) throw std::logic_error("GameHarness::Boot: end the running game first (Restart)");
   _bootLogIndex = engine::Log::NextIndex();
   _downloaded.reset();
-  _game = std::make_unique<Game>(
-      GameOptions{.contentDir = _contentDir, .dataDir = _dataDir, .serverUrl = _serverUrl, .dev = _dev});
+  GameOptions options = _runOptions;
+  options.contentDir = _contentDir;
+  options.dataDir = _dataDir;
+  options.serverUrl = _serverUrl;
+  _game = std::make_unique<Game>(options);
   _trace = std::make_unique<MessageTrace>(_game->Bus());
   Watch();
   _game->Start();

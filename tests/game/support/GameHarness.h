@@ -50,8 +50,9 @@ class GameHarness {
   Game& Restart();
 
   Game& CurrentGame() { return *_game; }
-  // The runs booted from here on are development runs (the cheat menu) or normal ones.
-  void SetDevelopmentRuns(bool dev) { _dev = dev; }
+  // What the runs booted from here on are given besides the content, data folder and server, which
+  // the harness sets: `RunOptions().dev = true` for development runs (the cheat menu).
+  GameOptions& RunOptions() { return _runOptions; }
   MessageTrace& Trace() { return *_trace; }  // of the current run
 
   void Advance(double seconds) { _game->Advance(seconds); }
@@ -98,7 +99,7 @@ class GameHarness {
   std::filesystem::path _dataDir;
   std::unique_ptr<server::Server> _server;
   std::string _serverUrl;
-  bool _dev = false;
+  GameOptions _runOptions;
   std::unique_ptr<Game> _game;
   std::unique_ptr<MessageTrace> _trace;
   engine::DisposableBag _watching;
