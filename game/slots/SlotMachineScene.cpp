@@ -15,7 +15,7 @@ namespace {
 
 // The machine's art: its frame is 1000 x 820 with the reels' openings, 240 x 600 each, at these
 // left edges and this top.
-constexpr engine::Vec2 kMachineTopLeft{40, 500};
+constexpr engine::Vec2 kMachineTopLeft{40, 510};
 constexpr engine::Vec2 kMachineSize{1000, 820};
 constexpr std::array<float, 3> kReelLefts = {110, 380, 650};
 constexpr float kReelTop = 140;
@@ -70,11 +70,12 @@ struct SlotMachineScene::View {
         creditsText(AddResourceCounter(header, "creditsText", {"Art/Icons/Money.svg"}, 0)),
         crystalsText(AddResourceCounter(header, "crystalsText", {"Art/Icons/Crystals.svg"}, 1)),
         energyIcon(AddPicture(root, "energyIcon", "Art/Icons/Energy.svg")),
+        jackpotIcon(AddPicture(root, "jackpotIcon", "Art/Icons/Jackpot.svg")),
         energyBar(AddBar(root, "energyBar", 230, style::Teal)),
         energyText(AddText(*energyBar.Parent(), "energyText", 40)),
         timerText(AddText(root, "timerText", 36, style::Mist)),
         jackpotLabel(AddText(root, "jackpotLabel", 44, style::Gold)),
-        jackpotBar(AddBar(root, "jackpotBar", 400, style::Gold)),
+        jackpotBar(AddBar(root, "jackpotBar", 420, style::Gold)),
         jackpotElementsText(AddText(*jackpotBar.Parent(), "jackpotElementsText", 40, style::Night)),
         machine(root.AddChild("machine")),
         reelWindows{&AddReelWindow(0), &AddReelWindow(1), &AddReelWindow(2)},
@@ -120,14 +121,15 @@ struct SlotMachineScene::View {
     menu::PlaceCentred(backButton, {100, 110}, {120, 120});
     menu::PlaceAt(header, {200, 50}, {840, 120});
     menu::PlaceCentred(energyIcon, {85, 258}, {96, 96});
+    menu::PlaceCentred(jackpotIcon, {85, 440}, {110, 110});
     energyText.Stretch();
     menu::PlaceAt(timerText, {kBarLeft, 296}, {kBarSize.x, 50});
-    menu::PlaceAt(jackpotLabel, {40, 360}, {kBarLeft + kBarSize.x, 40});
+    menu::PlaceAt(jackpotLabel, {kBarLeft, 352}, {kBarSize.x, 60});
     jackpotLabel.align = engine::TextAlign::Left;
     jackpotElementsText.Stretch();
     menu::PlaceAt(machine, kMachineTopLeft, kMachineSize);
     frame.Stretch();
-    menu::PlaceAt(resultText, {40, 1340}, {1000, 60});
+    menu::PlaceAt(resultText, {40, 1345}, {1000, 60});
     menu::PlaceAt(betButton, {60, 1450}, {340, 150});
     menu::PlaceAt(multiplierText, {60, 1620}, {200, 60});
     multiplierText.align = engine::TextAlign::Right;
@@ -150,6 +152,7 @@ struct SlotMachineScene::View {
   engine::Text& creditsText;
   engine::Text& crystalsText;
   engine::Image& energyIcon;
+  engine::Image& jackpotIcon;
   engine::Image& energyBar;
   engine::Text& energyText;
   engine::Text& timerText;
