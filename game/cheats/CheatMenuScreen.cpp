@@ -147,7 +147,11 @@ void CheatMenuScreen::Layout() {
   buttonsView.SetVerticalNormalizedPosition(1);
 }
 
-void CheatMenuScreen::Close() { _bus.Publish(EnableMainUIMessage{}); }
+// The menu may have been opened over any screen; the hub takes the player back.
+void CheatMenuScreen::Close() {
+  _bus.Publish(ChangeScreenMessage{ScreenId::CheatMenu, false});
+  _bus.Publish(EnableMainUIMessage{});
+}
 
 // The new empty record goes to the server.
 void CheatMenuScreen::DeleteProgress() {

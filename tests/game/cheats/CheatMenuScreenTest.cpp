@@ -240,6 +240,13 @@ TEST_F(CheatMenuScreenTest, DeleteProgressLeavesAnEmptyRecordAndSavesIt) {
   EXPECT_EQ(resourceManager.MaxEventIndex(), 0);
 }
 
+TEST_F(CheatMenuScreenTest, CloseHidesTheMenuAndHandsTheHubBackItsControls) {
+  Open();
+  Tap("closeButton");
+  EXPECT_FALSE(screen.IsShown());
+  EXPECT_THAT(messages.Take(), ElementsAre("Screen CheatMenu off", "EnableMainUI"));
+}
+
 TEST_F(CheatMenuScreenTest, TheSlotMachineButtonHidesTheMenuAndLoadsTheSlotsScene) {
   Open();
   Tap("slotMachineButton");
