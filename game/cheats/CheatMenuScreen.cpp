@@ -176,7 +176,7 @@ void CheatMenuScreen::Spend(ResourceType type, int count) {
 double CheatMenuScreen::Held(ResourceType type) const { return _userData->Resources.Get(type, false); }
 
 void CheatMenuScreen::Change(ResourceType type, int delta) {
-  _userData->Resources.Set(type, true, _userData->Resources.Get(type, false) + delta);
+  _resourceManager->Add(type, delta);  // saturates at the int range
 }
 
 void CheatMenuScreen::Empty(ResourceType type) { _userData->Resources.Set(type, true, 0); }

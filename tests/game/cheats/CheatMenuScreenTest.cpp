@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+
+constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 const LocalizationFile kTable{"Cheats.csv",
                               "key;English\n"
@@ -181,6 +184,37 @@ TEST_F(CheatMenuScreenTest, TheThousandCrystalsGrantIsEarnedThroughTheWallet) {
   EXPECT_THAT(messages.Take(), ElementsAre("Earned Crystals 1000", "Changed Crystals 1000", "Storage"));
   EXPECT_EQ(Wallet(ResourceType::Crystals), 1000);
 }
+
+struct GrantCase {
+  const char* name;
+  ResourceType type;
+  int held;
+  const char* button;
+  std::vector<std::string> messages;
+};
+
+class CheatGrantTest : public CheatMenuScreenTest, public ::testing::WithParamInterface<GrantCase> {};
+
+// However much is held, a grant never wraps the amount round to a negative one: it stops at the
+// largest amount an int holds.
+TEST_P(CheatGrantTest, StopsAtTheLargestAmount) {
+  const GrantCase& c = GetParam();
+  Hold(c.type, c.held);
+  Open();
+  Tap(c.button);
+  EXPECT_EQ(Wallet(c.type), kMaxInt);
+  EXPECT_THAT(messages.Take(), ElementsAreArray(c.messages));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grants, CheatGrantTest,
+    ::testing::Values(GrantCase{"PastTheTop", ResourceType::Money, kMaxInt - 647, "Money_Earn_1000000",
+                                {"Earned Money 647", "Changed Money 2147483647", "Storage"}},
+                      GrantCase{"AtTheTop", ResourceType::Crystals, kMaxInt, "Crystals_Earn_1",
+                                {"Changed Crystals 2147483647", "Storage"}},
+                      GrantCase{"JustToTheTop", ResourceType::Energy, kMaxInt - 10, "Energy_Earn_10",
+                                {"Earned Energy 10", "Changed Energy 2147483647", "Storage"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TakeCase {
   const char* name;
