@@ -173,10 +173,23 @@ void CheatMenuScreen::Spend(ResourceType type, int count) {
   engine::Log::Info("type: " + std::string(ToString(type)) + "  value: 0");  // the amount just stored
 }
 
-double CheatMenuScreen::Held(ResourceType type) const { return _userData->Resources.Get(type, false); }
-
-void CheatMenuScreen::Change(ResourceType type, int delta) {
-  _resourceManager->Add(type, delta);  // saturates at the int range
+double CheatMenuScreen::Held(ResourceType type) const {
+  if (type == ResourceType::EventValue) return _resourceManager->EventValue();
+  return _userData->Resources.Get(type, false);
 }
 
-void CheatMenuScreen::Empty(ResourceType type) { _userData->Resources.Set(type, true, 0); }
+void CheatMenuScreen::Change(ResourceType type, int delta) {
+  if (type == ResourceType::EventValue) {
+    _resourceManager->SetEventValue(_resourceManager->EventValue() + static_cast<float>(delta));
+  } else {
+    _resourceManager->Add(type, delta);  // saturates at the int range
+  }
+}
+
+void CheatMenuScreen::Empty(ResourceType type) {
+  if (type == ResourceType::EventValue) {
+    _resourceManager->SetEventValue(0);
+  } else {
+    _userData->Resources.Set(type, true, 0);
+  }
+}

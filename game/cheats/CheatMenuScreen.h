@@ -80,7 +80,8 @@ class CheatMenuScreen : public BaseScreen {
   void DeleteProgress();
   void OpenSlotMachine();
   void Spend(ResourceType type, int count);
-  // What the buttons of `type` change: the wallet's amount. Every write counts for achievements.
+  // What the buttons of `type` change: the wallet's amount (every write counting for
+  // achievements), but for event points the event bar's own value, which lives outside the wallet.
   double Held(ResourceType type) const;
   void Change(ResourceType type, int delta);
   void Empty(ResourceType type);

@@ -252,6 +252,38 @@ INSTANTIATE_TEST_SUITE_P(
                  {"type: Energy  value: 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct EventPointsCase {
+  const char* name;
+  float held;
+  const char* button;
+  float left;
+  std::vector<std::string> log;
+};
+
+class CheatEventPointsTest : public CheatMenuScreenTest, public ::testing::WithParamInterface<EventPointsCase> {};
+
+// Event points live on the event bar (what the wheel reads and fills), not in the wallet: the
+// buttons change that value, save it, and leave the wallet without an entry.
+TEST_P(CheatEventPointsTest, ChangeTheEventBarsOwnValue) {
+  const EventPointsCase& c = GetParam();
+  resourceManager.SetEventValue(c.held);
+  Open();
+  const engine::LogCapture changing;
+  Tap(c.button);
+  EXPECT_EQ(resourceManager.EventValue(), c.left);
+  EXPECT_FALSE(UserStaticStorage::Current()->resourcesValues.contains(ResourceType::EventValue));
+  EXPECT_THAT(messages.Take(), ElementsAre("Storage"));
+  EXPECT_THAT(changing.Texts(), ElementsAreArray(c.log));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EventPoints, CheatEventPointsTest,
+    ::testing::Values(EventPointsCase{"Grant", 30, "EventValue_Earn_100", 130, {}},
+                      EventPointsCase{"Take", 130, "EventValue_Spend_10", 120, {}},
+                      EventPointsCase{"TakeMoreThanHeld", 30, "EventValue_Spend_100", 0,
+                                      {"type: EventValue  value: 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The progress reset puts a new empty record in place of the whole save and saves it.
 TEST_F(CheatMenuScreenTest, DeleteProgressLeavesAnEmptyRecordAndSavesIt) {
   UserStorage& old = *UserStaticStorage::Current();
