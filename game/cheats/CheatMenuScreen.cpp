@@ -5,6 +5,7 @@
 
 #include "engine/log/Log.h"
 #include "game/core/CoreMessages.h"
+#include "game/core/StartupMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/screens/MenuLayout.h"
 #include "game/screens/ScreenMessages.h"
@@ -153,10 +154,13 @@ void CheatMenuScreen::Close() {
   _bus.Publish(EnableMainUIMessage{});
 }
 
-// The new empty record goes to the server.
+// The new empty record goes to the server, then the session starts again from the boot, so no
+// part of the running game keeps reading what it held of the old one. Nothing of this screen is
+// touched after the restart is asked for.
 void CheatMenuScreen::DeleteProgress() {
   UserStaticStorage::Replace(UserStorage{});
   _bus.Publish(StorageRequest{});
+  _bus.Publish(RestartSessionRequest{});
 }
 
 void CheatMenuScreen::OpenSlotMachine() {

@@ -284,8 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"type: EventValue  value: 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The progress reset puts a new empty record in place of the whole save and saves it.
-TEST_F(CheatMenuScreenTest, DeleteProgressLeavesAnEmptyRecordAndSavesIt) {
+// The progress reset puts a new empty record in place of the whole save, saves it, and only then
+// asks for the session to start again from the boot.
+TEST_F(CheatMenuScreenTest, DeleteProgressLeavesAnEmptyRecordSavesItAndRestartsTheSession) {
   UserStorage& old = *UserStaticStorage::Current();
   old.intValues["_tutorial_Greeting_"] = 1;
   old.floatValues["_current_event_value_"] = 12.5f;
@@ -297,7 +298,7 @@ TEST_F(CheatMenuScreenTest, DeleteProgressLeavesAnEmptyRecordAndSavesIt) {
   Tap("deleteProgressButton");
 
   EXPECT_EQ(*UserStaticStorage::Current(), UserStorage{});
-  EXPECT_THAT(messages.Take(), ElementsAre("Storage"));
+  EXPECT_THAT(messages.Take(), ElementsAre("Storage", "RestartSession"));
   for (const ResourceType type : {ResourceType::Default, ResourceType::Money, ResourceType::Energy,
                                   ResourceType::Crystals, ResourceType::Jackpot, ResourceType::EventValue}) {
     EXPECT_EQ(Wallet(type), 0) << ToString(type);
