@@ -11,6 +11,7 @@
 #include "game/app/ScreenTemplates.h"
 #include "game/bank/RemoteShopLoader.h"
 #include "game/bank/RewardClaimController.h"
+#include "game/cheats/CheatMenuOpener.h"
 #include "game/core/StartupMessages.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/screens/AudioController.h"
@@ -140,10 +141,11 @@ void Game::CreateFirstScene() {
   screens.Make<InternetConnectionPopup>(registry);
   PreLoader& preLoader = registry.Bind(registry.Create<PreLoader>());
   registry.Inject(preLoader, &PreLoader::Construct);
-  preLoader.screens = screens.GameScreens();
+  preLoader.screens = screens.GameScreens(_options.dev);
   preLoader.screensCreated = [this, &screens] {
     screens.Start();
     KeepBootLayersOnTop();
+    if (_options.dev) Registry().Bind(Registry().Create<CheatMenuOpener>());
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/achievements/AchievementScreen.h"
 #include "game/bank/BankScreen.h"
+#include "game/cheats/CheatMenuScreen.h"
 #include "game/characters/GalleryScreen.h"
 #include "game/characters/UpgradesScreen.h"
 #include "game/characters/WardrobeMenu.h"
@@ -19,8 +20,8 @@
 #include "game/tutorial/TutorialScreen.h"
 #include "game/wheel/WheelScreen.h"
 
-std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
-  return {
+std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens(bool dev) {
+  std::vector<PreLoader::ScreenTemplate> screens = {
       Of<MainScreenAndroid>(),
       Of<CharacterSpeakingPopup>(),  // the bubble by the character, under the other screens
       Of<ChoiceGirlScreen>(),
@@ -40,6 +41,8 @@ std::vector<PreLoader::ScreenTemplate> ScreenTemplates::GameScreens() {
       Of<TutorialScreen>(),  // over every screen a step points at
       Of<FaderScreen>(),
   };
+  if (dev) screens.push_back(Of<CheatMenuScreen>());  // over everything it may be opened on
+  return screens;
 }
 
 void ScreenTemplates::Start() {

@@ -6,7 +6,7 @@
 //
 //   ScreenTemplates& screens = registry.Add<ScreenTemplates>();
 //   screens.Make<InternetConnectionPopup>(registry);   // at once
-//   preLoader.screens = screens.GameScreens();          // at loading
+//   preLoader.screens = screens.GameScreens(dev);       // at loading
 //   ... screens.Start();                                 // once the batch is made
 
 #include <cstddef>
@@ -47,8 +47,8 @@ class ScreenTemplates {
     return [this](engine::Registry& registry) { Make<T>(registry); };
   }
 
-  // The game's screens in creation order.
-  std::vector<PreLoader::ScreenTemplate> GameScreens();
+  // The game's screens in creation order; a development run's (`dev`) has the cheat menu on top.
+  std::vector<PreLoader::ScreenTemplate> GameScreens(bool dev);
 
   // Starts every screen made since the last call.
   void Start();

@@ -25,7 +25,7 @@ ReelSlots::ReelSlots(engine::Node& window, float cellHeight) : _window(window), 
                                           FifthCoordinateSlotInReel, SixthCoordinateSlotInReel};
   for (std::size_t i = 0; i < SlotSymbols.size(); ++i) {
     const std::string name(SlotSymbols[i]);
-    auto& symbol = window.AddChild<engine::Image>(name, engine::Sprite{"Art/Slots/" + name + ".svg"});
+    auto& symbol = window.AddChild<engine::Image>(name, engine::Sprite{"Art/Slots/Symbols/" + name + ".svg"});
     symbol.raycastTarget = false;
     _symbols[i] = &symbol;
     Place(i, slots[i]);

@@ -92,6 +92,11 @@ constexpr Canvas kCanvases[] = {
     {"Art/Achievements/Icons/", "0 0 128 128"},
     {"Art/Achievements/Done.svg", "0 0 128 128"},
     {"Art/Achievements/Collect", "0 0 256 88"},
+    {"Art/Slots/ReelWindow.svg", "0 0 240 660"},
+    {"Art/Slots/MachineFrame.svg", "0 0 1000 820"},
+    {"Art/Slots/WinPanel.svg", "0 0 800 520"},
+    {"Art/Slots/SpinButton.svg", "0 0 420 180"},
+    {"Art/Slots/Symbols/", "0 0 200 200"},
 };
 
 // The SVG reader silently skips text, effects, style sheets, references and embedded pictures; a
