@@ -15,6 +15,7 @@ void Image::DrawSelf(DrawList& list) const {
   Rect rect = WorldRect();
   if (ShownSprite().IsEmpty()) {
     rect.w *= fill;
+    if (rect.w <= 0) return;  // an empty bar: a rounded rectangle of no width would still show its ends
     list.commands.push_back(DrawRect{rect, Tint(color), cornerRadius * WorldScale()});
   } else {
     list.commands.push_back(DrawImage{ShownSprite(), rect, Tint(color), rotation, fill});

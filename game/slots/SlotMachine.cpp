@@ -130,7 +130,7 @@ void SlotMachine::EvaluateWinnings() {
     winnings = playerBet * RewardAfterTurnReel4;
   } else if (jackpotElement == 3) {
     winJackpotElements += playerBet * 3;
-    _view.jackpotBar.fillAmount = Fill(winJackpotElements, MaxValueOfJackpotElements);
+    ShowJackpotElements(winJackpotElements);
   } else if (robbery == 3) {
     engine::Log::Info("Запуск грабежа");
   } else if (disguise == 3) {
@@ -273,8 +273,12 @@ void SlotMachine::ShowValues(int money, int energyValue, int jackpotElements) {
   _view.crystalsText.text = std::to_string(_resources->Crystals());
   _view.energyText.text = OutOf(energyValue, MaxValueOfEnergy);
   _view.energyBar.fillAmount = Fill(energyValue, MaxValueOfEnergy);
-  _view.jackpotElementsText.text = OutOf(jackpotElements, MaxValueOfJackpotElements);
-  _view.jackpotBar.fillAmount = Fill(jackpotElements, MaxValueOfJackpotElements);
+  ShowJackpotElements(jackpotElements);
+}
+
+void SlotMachine::ShowJackpotElements(int value) {
+  _view.jackpotElementsText.text = OutOf(value, MaxValueOfJackpotElements);
+  _view.jackpotBar.fillAmount = Fill(value, MaxValueOfJackpotElements);
 }
 
 void SlotMachine::RememberValues() {

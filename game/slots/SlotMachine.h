@@ -130,6 +130,7 @@ class SlotMachine {
   void UpdateTimer();
   void CheckEnergy();
   void ShowEnergy(int value);
+  void ShowJackpotElements(int value);
   void ShowValues(int money, int energyValue, int jackpotElements);
   void RememberValues();
   std::string CountdownText() const;

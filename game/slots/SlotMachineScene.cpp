@@ -142,9 +142,9 @@ struct SlotMachineScene::View {
     spinLabel.Stretch({0, 0}, {0, -16});
     menu::PlaceCentred(winPanel, {540, 900}, {800, 520});
     winPanel.raycastTarget = true;  // the panel takes the taps meant for the reels beneath
-    menu::PlaceCentred(winImage, {400, 130}, {150, 150});
-    menu::PlaceAt(winAmountText, {60, 210}, {680, 120});
-    menu::PlaceCentred(claimButton, {400, 420}, {420, 130});
+    menu::PlaceCentred(winImage, {400, 160}, {120, 120});
+    menu::PlaceAt(winAmountText, {100, 220}, {600, 100});
+    menu::PlaceCentred(claimButton, {400, 372}, {380, 110});
   }
 
   ButtonScalable& backButton;
@@ -204,6 +204,10 @@ SlotMachineScene::SlotMachineScene(engine::Registry& registry, std::optional<std
       _betHandler(_view->betButton, _machine.get(), registry.Resolve<SceneLoader>(),
                   registry.Resolve<engine::FrameLoop>()) {
   registry.Inject(*_machine, &SlotMachine::Construct);
+  // Each reel comes to rest on a symbol of its own before the first spin.
+  for (const auto& reel : _reels) {
+    reel->Align(SlotSymbols[std::uniform_int_distribution<std::size_t>(0, SlotSymbols.size() - 1)(_random)], _random);
+  }
 }
 
 SlotMachineScene::~SlotMachineScene() = default;

@@ -12,17 +12,20 @@ namespace {
 // Real seconds one answer may take: the first ones wait for the game's server to start.
 constexpr auto AnswerLimit = std::chrono::seconds(120);
 
-std::vector<std::string> Arguments(const std::filesystem::path& dataDir, const std::string& serverUrl) {
+std::vector<std::string> Arguments(const std::filesystem::path& dataDir, const std::string& serverUrl,
+                                   const std::vector<std::string>& options) {
   std::vector<std::string> arguments{HEARTLINE_EXE, "--automation", "--data-dir", dataDir.string(), "--content",
                                      HEARTLINE_CONTENT_DIR};
   if (!serverUrl.empty()) arguments.insert(arguments.end(), {"--server", serverUrl});
+  arguments.insert(arguments.end(), options.begin(), options.end());
   return arguments;
 }
 
 }  // namespace
 
-AutomationProcess::AutomationProcess(const std::filesystem::path& dataDir, const std::string& serverUrl)
-    : _process(Arguments(dataDir, serverUrl), {}, ChildProcess::Input::Pipe) {}
+AutomationProcess::AutomationProcess(const std::filesystem::path& dataDir, const std::string& serverUrl,
+                                     const std::vector<std::string>& options)
+    : _process(Arguments(dataDir, serverUrl, options), {}, ChildProcess::Input::Pipe) {}
 
 std::optional<AutomationProcess::Json> AutomationProcess::Send(const Json& command) {
   if (!_process.WriteLine(command.dump())) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/ChildProcess.h"
 
@@ -19,8 +20,10 @@ class AutomationProcess {
  public:
   using Json = nlohmann::json;
 
-  // `serverUrl` empty: the game runs its own server in-process.
-  explicit AutomationProcess(const std::filesystem::path& dataDir, const std::string& serverUrl = {});
+  // `serverUrl` empty: the game runs its own server in-process. `options` go to heartline after
+  // the folders and the server.
+  explicit AutomationProcess(const std::filesystem::path& dataDir, const std::string& serverUrl = {},
+                             const std::vector<std::string>& options = {});
 
   // Sends one command and parses its one-line answer; none when no answer came in time.
   std::optional<Json> Send(const Json& command);

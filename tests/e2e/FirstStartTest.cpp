@@ -40,6 +40,14 @@ std::vector<Json> TourSteps() {
   return steps;
 }
 
+// What heartline runs the tour with (a development run, the slot machine's seed), as scripts/play does.
+std::vector<std::string> TourOptions() {
+  std::ifstream file(HEARTLINE_TOUR_ARGS_FILE);
+  std::vector<std::string> options;
+  for (std::string option; file >> option;) options.push_back(option);
+  return options;
+}
+
 bool Is(const Json& step, std::string_view cmd, std::string_view path = {}) {
   return step.value("cmd", "") == cmd && step.value("path", "") == path;
 }
@@ -110,7 +118,7 @@ TEST_F(FirstStartTest, TheTourAsANewPlayerIsKeptByTheServerForTheNextStart) {
   Json played;
   Json beforeTheWheel;  // the wallet the gift and the photo left, before the wheel's prize
   {
-    AutomationProcess game(_dataDir, _server.BaseUrl());
+    AutomationProcess game(_dataDir, _server.BaseUrl(), TourOptions());
     std::string englishTitle;
     std::vector<std::string> looked;  // what this test looked at, in the tour's order
     ReplayTour(game, [&](const Json& step, bool done) {

@@ -112,6 +112,10 @@ TEST_F(DrawTest, APanelWithoutAPictureFillsFromTheLeft) {
   const auto& rect = std::get<DrawRect>(list.commands.at(0));
   EXPECT_EQ(rect.rect, (Rect{10, 0, 75, 200}));  // 600 x 400 halved, then a quarter of it
   EXPECT_EQ(rect.cornerRadius, 12);
+
+  panel.fillAmount = 0;
+  EXPECT_THAT(Lines(canvas.Render()), ElementsAre("image Art/Icons/Money.svg a=1.000000", "text 250", "rect 40 a=1.000000"))
+      << "an empty bar drew its rounded ends";
 }
 
 TEST(Draw, ScrollViewsClipTheirContentAndParticlesDrawNothing) {
