@@ -142,9 +142,9 @@ struct SlotMachineScene::View {
     spinLabel.Stretch({0, 0}, {0, -16});
     menu::PlaceCentred(winPanel, {540, 900}, {800, 520});
     winPanel.raycastTarget = true;  // the panel takes the taps meant for the reels beneath
-    menu::PlaceCentred(winImage, {400, 160}, {120, 120});
-    menu::PlaceAt(winAmountText, {100, 220}, {600, 100});
-    menu::PlaceCentred(claimButton, {400, 372}, {380, 110});
+    menu::PlaceCentred(winImage, {400, 140}, {110, 110});
+    menu::PlaceAt(winAmountText, {100, 196}, {600, 100});
+    menu::PlaceCentred(claimButton, {400, 384}, {360, 100});
   }
 
   ButtonScalable& backButton;

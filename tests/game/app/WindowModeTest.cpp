@@ -77,6 +77,7 @@ TEST_F(WindowModeTest, RunsTheGameUntilTheWindowCloses) {
   bag += game.Bus().Subscribe<ApplicationPauseMessage>(
       [&](const ApplicationPauseMessage& m) { heard.push_back(m.pause ? "pause" : "resume"); });
   bag += game.Bus().Subscribe<ApplicationQuitMessage>([&](const ApplicationQuitMessage&) { heard.push_back("quit"); });
+  bag += game.Bus().Subscribe<KeyPressedMessage>([&](const KeyPressedMessage& m) { heard.push_back("key " + m.key); });
 
   // A tap in the middle of the window, where the probe sits on the canvas.
   PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f);
@@ -86,12 +87,16 @@ TEST_F(WindowModeTest, RunsTheGameUntilTheWindowCloses) {
   PushWindow(SDL_WINDOWEVENT_MINIMIZED);
   PushWindow(SDL_WINDOWEVENT_RESTORED);
   PushWindow(SDL_WINDOWEVENT_RESTORED);  // as after un-maximising: no second resume
+  SDL_Event key{};
+  key.key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F12;
+  Push(key);
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
 
   EXPECT_EQ(window->Run(), 0);
-  EXPECT_EQ(heard, (std::vector<std::string>{"click", "unfocus", "focus", "pause", "resume", "quit"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"click", "unfocus", "focus", "pause", "resume", "key F12", "quit"}));
 }
 
 // The quit's wait for the save runs real frames: the game's time moves no faster than the wall's.
