@@ -1,13 +1,10 @@
-// The cheat menu in a booted game, made as a development run makes it: the composition holds what
-// the menu and its opener need, five taps on the hub's hidden spot open the menu over the hub, and a
-// grant reaches the server's copy of the save.
+// The cheat menu in a booted development run: five taps on the hub's hidden spot open the menu over
+// the hub, and a grant reaches the server's copy of the save.
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "game/app/ScreenTemplates.h"
 #include "game/cheats/CheatMenuOpener.h"
-#include "game/cheats/CheatMenuScreen.h"
 #include "game/core/UserStorage.h"
 #include "tests/game/screens/Tap.h"
 #include "tests/game/support/FirstRun.h"
@@ -17,17 +14,10 @@ namespace {
 
 TEST(CheatMenuInGameTest, OpensFromTheHubsHiddenSpotAndItsGrantIsSaved) {
   GameHarness harness;
+  harness.RunOptions().dev = true;
   FirstRun run(harness);
   run.BootReturningPlayer();
   Game& game = harness.CurrentGame();
-  engine::Registry& registry = game.Registry();
-  auto& screens = registry.Resolve<ScreenTemplates>();
-  // A development run has made it with the other screens already.
-  if (!screens.Find(ScreenId::CheatMenu)) {
-    screens.Make<CheatMenuScreen>(registry);
-    screens.Start();
-  }
-  const auto opener = registry.Create<CheatMenuOpener>();
   ASSERT_TRUE(run.WaitShown("Main"));
 
   for (int tap = 0; tap < CheatMenuOpener::Taps; ++tap) {

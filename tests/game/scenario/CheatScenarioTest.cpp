@@ -1,5 +1,6 @@
-// The cheat menu in whole games: a development run has it, a normal run never builds it, and its
-// progress reset ends on a new player's first run, this session and every one after it.
+// The cheat menu in whole games: a development run has it (F12 here; the hub's hidden spot in
+// tests/game/cheats), a normal run never builds it, and its progress reset ends on a new player's
+// first run, this session and every one after it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +33,7 @@ class CheatScenarioTest : public ::testing::Test {
   FirstRun _run{_harness};
 };
 
-TEST_F(CheatScenarioTest, ADevelopmentRunOpensTheMenuFromTheKeyAndTheHubsCorner) {
+TEST_F(CheatScenarioTest, ADevelopmentRunOpensTheMenuFromTheKey) {
   BootReturningPlayer(true);
   game().PressKey("F12");
   ASSERT_TRUE(_run.WaitShown(CheatMenu, 1));
@@ -40,9 +41,6 @@ TEST_F(CheatScenarioTest, ADevelopmentRunOpensTheMenuFromTheKeyAndTheHubsCorner)
   game().Advance(0.5);
   EXPECT_FALSE(_run.Shown(CheatMenu));
   EXPECT_TRUE(_run.Shown("Main"));
-
-  for (int tap = 0; tap < 5; ++tap) Tap(game().Canvas(), "Main/cheatMenuCorner");
-  EXPECT_TRUE(_run.WaitShown(CheatMenu, 1));
 }
 
 TEST_F(CheatScenarioTest, ANormalRunHasNoMenu) {
