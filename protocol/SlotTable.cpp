@@ -6,39 +6,25 @@
 
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
+#include "protocol/JsonMembers.h"
 
 namespace {
 
 using nlohmann::json;
 
-std::string Indexed(std::string_view path, std::size_t index) {
-  return std::string(path) + "[" + std::to_string(index) + "]";
-}
-
-const json& Member(const json& object, std::string_view path, std::string_view field, std::string_view source) {
-  const std::string name = path.empty() ? std::string(field) : std::string(path) + "." + std::string(field);
-  if (!object.is_object()) {
-    if (path.empty()) throw engine::DataError(std::string(source) + ": expected an object");
-    engine::ThrowFieldError(source, path, "expected object");
-  }
-  const auto found = object.find(field);
-  if (found == object.end() || found->is_null()) engine::ThrowFieldError(source, name, "missing");
-  return *found;
-}
-
 CombinationsAndChance ReadEntry(const json& entry, const std::string& path, std::string_view source) {
   CombinationsAndChance read;
-  const json& symbols = Member(entry, path, "combinations", source);
+  const json& symbols = RequiredMember(entry, path, "combinations", source);
   if (!symbols.is_array() || symbols.size() != read.combinations.size()) {
     engine::ThrowFieldError(source, path + ".combinations", "expected 3 symbol names");
   }
   for (std::size_t reel = 0; reel < symbols.size(); ++reel) {
     const bool known = symbols[reel].is_string() && std::ranges::find(SlotSymbols, symbols[reel].get<std::string>()) !=
                                                         SlotSymbols.end();
-    if (!known) engine::ThrowFieldError(source, Indexed(path + ".combinations", reel), "no symbol " + symbols[reel].dump());
+    if (!known) engine::ThrowFieldError(source, IndexedPath(path + ".combinations", reel), "no symbol " + symbols[reel].dump());
     read.combinations[reel] = symbols[reel].get<std::string>();
   }
-  const json& rate = Member(entry, path, "spawnRate", source);
+  const json& rate = RequiredMember(entry, path, "spawnRate", source);
   if (!rate.is_number_integer() || rate.get<std::int64_t>() < 0 || rate.get<std::int64_t>() > SpawnRateTotal) {
     engine::ThrowFieldError(source, path + ".spawnRate", "expected an integer from 0 to 100");
   }
@@ -60,12 +46,12 @@ void ComputeRanges(std::vector<CombinationsAndChance>& entries) {
 
 SaveData ParseSlotTable(std::string_view text, std::string_view source) {
   const json table = engine::ParseJson(text, source);
-  const json& parameters = Member(table, "", "parameters", source);
+  const json& parameters = RequiredMember(table, "", "parameters", source);
   if (!parameters.is_array()) engine::ThrowFieldError(source, "parameters", "expected array");
   SaveData read;
   int total = 0;
   for (std::size_t i = 0; i < parameters.size(); ++i) {
-    read.parameters.push_back(ReadEntry(parameters[i], Indexed("parameters", i), source));
+    read.parameters.push_back(ReadEntry(parameters[i], IndexedPath("parameters", i), source));
     total += read.parameters.back().spawnRate;
   }
   if (total != SpawnRateTotal) {

@@ -7,6 +7,7 @@
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
 #include "engine/data/TextFile.h"
+#include "protocol/JsonMembers.h"
 #include "protocol/RemoteShopJson.h"
 #include "protocol/SlotTable.h"
 
@@ -15,35 +16,19 @@ namespace {
 
 using nlohmann::json;
 
-std::string Indexed(std::string_view path, std::size_t index) {
-  return std::string(path) + "[" + std::to_string(index) + "]";
-}
-
-// The member of an object already known to hold one; its absence is an authoring error.
-const json& Member(const json& object, std::string_view path, std::string_view field, std::string_view source) {
-  const std::string name = path.empty() ? std::string(field) : std::string(path) + "." + std::string(field);
-  if (!object.is_object()) {
-    if (path.empty()) throw engine::DataError(std::string(source) + ": expected an object");
-    engine::ThrowFieldError(source, path, "expected object");
-  }
-  const auto found = object.find(field);
-  if (found == object.end() || found->is_null()) engine::ThrowFieldError(source, name, "missing");
-  return *found;
-}
-
 // The game's reader checks kinds and names but lets a server answer leave parts out; the file
 // the server answers with must give them all.
 void CheckCatalogue(const std::string& text, const std::string& source) {
   ParseRemoteShopResponse(text, source);
   const json catalogue = engine::ParseJson(text, source);
-  const json& items = Member(catalogue, "", "items", source);
+  const json& items = RequiredMember(catalogue, "", "items", source);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    Member(items[i], Indexed("items", i), "slot_type", source);
-    Member(items[i], Indexed("items", i), "rewards", source);
+    RequiredMember(items[i], IndexedPath("items", i), "slot_type", source);
+    RequiredMember(items[i], IndexedPath("items", i), "rewards", source);
   }
-  Member(Member(catalogue, "", "conversion_offer", source), "conversion_offer", "rewards", source);
-  const json& steps = Member(Member(catalogue, "", "step_offer", source), "step_offer", "steps", source);
-  for (std::size_t i = 0; i < steps.size(); ++i) Member(steps[i], Indexed("step_offer.steps", i), "rewards", source);
+  RequiredMember(RequiredMember(catalogue, "", "conversion_offer", source), "conversion_offer", "rewards", source);
+  const json& steps = RequiredMember(RequiredMember(catalogue, "", "step_offer", source), "step_offer", "steps", source);
+  for (std::size_t i = 0; i < steps.size(); ++i) RequiredMember(steps[i], IndexedPath("step_offer.steps", i), "rewards", source);
 }
 
 void CheckCombinations(const std::string& text, const std::string& source) { ParseSlotTable(text, source); }
