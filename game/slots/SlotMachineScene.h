@@ -5,7 +5,8 @@
 //
 //   SlotMachine                     the scene's root, opaque, taking every tap
 //     backButton, header/creditsCounter, header/crystalsCounter
-//     energyBar/fill, energyText, timerText, jackpotLabel, jackpotBar/fill, jackpotElementsText
+//     energyIcon, energyBar/fill, energyBar/energyText, timerText, jackpotIcon, jackpotLabel,
+//     jackpotBar/fill, jackpotBar/jackpotElementsText
 //     machine/Reel1..Reel3/<symbol>  (Bucks, ManyBucks, Jackpot, Robbery, Disguise, Energy)
 //     resultText, betButton, multiplierText, betText, spinButton
 //     winPanel/winImage, winPanel/winAmountText, winPanel/claimButton

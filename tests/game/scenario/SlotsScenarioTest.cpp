@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -10,6 +11,7 @@
 #include "game/app/Game.h"
 #include "game/core/ResourceManager.h"
 #include "game/core/SceneLoader.h"
+#include "game/core/UserStorage.h"
 #include "game/slots/SlotMachineScene.h"
 #include "game/slots/SlotMachineSettings.h"
 #include "tests/game/screens/Tap.h"
@@ -65,6 +67,19 @@ TEST_F(SlotsScenarioTest, LeavingClaimsWhatWaits) {
   Tap(game().Canvas(), "SlotMachine/backButton");
   EXPECT_EQ(wallet().Dollars(), money + 700);
   EXPECT_EQ(wallet().Energy(), energy + 4);
+}
+
+TEST_F(SlotsScenarioTest, QuittingInTheMachineClaimsWhatWaitsAndSavesIt) {
+  _run.BootReturningPlayer();
+  SlotMachineScene scene(game().Registry(), 1);
+  scene.Start();
+  scene.Machine().winPlayerMoney = 700;
+  const int money = wallet().Dollars();
+
+  ASSERT_TRUE(_harness.Quit());
+  const std::optional<UserStorage> stored = _harness.StoredSave();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->resourcesValues.at(ResourceType::Money), money + 700);
 }
 
 TEST_F(SlotsScenarioTest, AFailedTableDownloadRefusesEverySpin) {
