@@ -219,7 +219,9 @@ void SlotMachineScene::Start() {
   _back = _view->backButton.onClick.Add([this] { Back(); });
 }
 
+// The reels finish first: leaving mid-spin would spend the bet and lose what it wins.
 void SlotMachineScene::Back() {
+  if (_machine->StartSpin()) return;
   _machine->ClaimPending();
   _betHandler.NextScene(BetHandler::MainSceneIndex);
 }

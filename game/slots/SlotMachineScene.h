@@ -1,7 +1,7 @@
 #pragma once
 // The scene "Slots": the slot machine over the whole canvas, above the game it was opened from.
-// It shares only the wallet with the rest of the game. Its back button claims what waits and
-// unloads the scene, so the hub beneath carries on as it was.
+// It shares only the wallet with the rest of the game. Its back button (once the reels have
+// stopped) claims what waits and unloads the scene, so the hub beneath carries on as it was.
 //
 //   SlotMachine                     the scene's root, opaque, taking every tap
 //     backButton, header/creditsCounter, header/crystalsCounter
@@ -57,7 +57,7 @@ class SlotMachineScene {
 
  private:
 
-  // Claims what waits, then leaves for the hub.
+  // Claims what waits, then leaves for the hub; nothing while the reels spin.
   void Back();
 
   std::unique_ptr<View> _view;

@@ -43,7 +43,9 @@ TEST_F(SlotsScenarioTest, StartsOverTheHubSpinsAndGoesBackWithoutStartingTheMain
 
   Tap(game().Canvas(), "SlotMachine/spinButton");
   ASSERT_TRUE(_harness.WaitForLog("Блок кода в Reeels: ", 1));
+  Tap(game().Canvas(), "SlotMachine/backButton");  // the reels finish first
   game().Advance(7);
+  ASSERT_NE(game().Canvas().Find(Machine), nullptr) << "left mid-spin, the bet spent and its win lost";
   EXPECT_EQ(wallet().Energy(), energy - 1);
   const std::string result = game().Canvas().Find<engine::Text>("SlotMachine/resultText")->text;
   EXPECT_EQ(std::count(result.begin(), result.end(), '-'), 2) << result;
