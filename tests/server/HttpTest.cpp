@@ -278,6 +278,30 @@ TEST_F(HttpServerTest, MethodsARouteDoesNotTakeAreAnswered405AndHeadIsGetWithout
   EXPECT_NE(next.value_or("").find("utc_now"), std::string::npos) << next.value_or("no answer");
 }
 
+// A compressed body is read once inflated; one that cannot be is refused.
+TEST_F(HttpServerTest, ACompressedBodyIsInflatedOrRefused) {
+  Start();
+  const std::string signIn = R"({"device_id": "phone", "device_secret": "secret"})";
+  httplib::Client client("127.0.0.1", port);
+  client.set_compress(true);
+  const auto compressed = client.Post("/platform/v1/signin", signIn, "application/json");
+  ASSERT_TRUE(compressed);
+  EXPECT_EQ(compressed->status, 200) << compressed->body;
+
+  struct Case {
+    const char* encoding;
+    int status;
+  };
+  for (const Case& c : {Case{"gzip", 400}, Case{"deflate", 400}, Case{"br", 415}, Case{"identity", 200}}) {
+    SCOPED_TRACE(c.encoding);
+    RawConnection connection(port);
+    ASSERT_TRUE(connection.Send("POST /platform/v1/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Encoding: " +
+                                std::string(c.encoding) + "\r\nContent-Length: " + std::to_string(signIn.size()) +
+                                "\r\n\r\n" + signIn));
+    EXPECT_EQ(Status(connection.Answer()), c.status);
+  }
+}
+
 // curl asks before it sends a larger body.
 TEST_F(HttpServerTest, AClientThatExpectsContinueIsToldToSendItsBody) {
   Start();
