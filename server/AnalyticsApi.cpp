@@ -53,8 +53,8 @@ std::optional<std::vector<AnalyticsEvent>> ReadBatch(std::string_view body, Unix
 AnalyticsApi::AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash)
     : _store(store), _clock(clock), _apiKeyHash(std::move(apiKeyHash)) {}
 
-void AnalyticsApi::Events(const httplib::Request& request, const std::string& body, httplib::Response& response) {
-  if (!SecretMatches(request.get_header_value("X-Api-Key"), _apiKeyHash)) {
+void AnalyticsApi::Events(const Request& request, const std::string& body, Response& response) {
+  if (!SecretMatches(request.HeaderValue("X-Api-Key"), _apiKeyHash)) {
     return ReplyError(response, 401, "unknown api key");
   }
   if (TakeRefusal()) return ReplyError(response, 503, "refused by the developer switch: try again");

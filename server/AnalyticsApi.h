@@ -1,12 +1,11 @@
 #pragma once
 // The analytics service's stand-in: keeps every event it is sent.
 
-#include <httplib.h>
-
 #include <atomic>
 #include <string>
 
 #include "server/ServerClock.h"
+#include "server/http/Message.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -16,7 +15,7 @@ class AnalyticsApi {
   AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash);
 
   // POST /v1/analytics/events, with "X-Api-Key". A batch is stored whole or not at all.
-  void Events(const httplib::Request& request, const std::string& body, httplib::Response& response);
+  void Events(const Request& request, const std::string& body, Response& response);
 
   // The next `batches` batches with the right key are answered 503 and stored nowhere, as when the
   // service is down: the developer switch that lets a test see its client try again.

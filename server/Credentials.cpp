@@ -16,8 +16,8 @@ std::string IssueCredential(Store& store, CredentialKind kind, const std::string
   return credential;
 }
 
-std::optional<std::string> BearerUser(Store& store, CredentialKind kind, const httplib::Request& request,
-                                      httplib::Response& response, UnixSeconds now) {
+std::optional<std::string> BearerUser(Store& store, CredentialKind kind, const Request& request,
+                                      Response& response, UnixSeconds now) {
   const std::string credential = BearerCredential(request);
   if (credential.empty()) {
     ReplyError(response, 401, "missing bearer credential");

@@ -2,11 +2,10 @@
 // Platform sessions and game tokens: random, handed out once, kept only as SHA-256 hashes, bound
 // to one player, and dead after their lifetime.
 
-#include <httplib.h>
-
 #include <optional>
 #include <string>
 
+#include "server/http/Message.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -20,7 +19,7 @@ std::string IssueCredential(Store& store, CredentialKind kind, const std::string
 
 // The player whose live credential of that kind the request carries as its bearer. Otherwise it
 // answers 401 and gives none.
-std::optional<std::string> BearerUser(Store& store, CredentialKind kind, const httplib::Request& request,
-                                      httplib::Response& response, UnixSeconds now);
+std::optional<std::string> BearerUser(Store& store, CredentialKind kind, const Request& request,
+                                      Response& response, UnixSeconds now);
 
 }  // namespace server

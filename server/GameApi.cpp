@@ -12,19 +12,19 @@ namespace server {
 GameApi::GameApi(Store& store, const ServerClock& clock, std::string platformSecretHash)
     : _store(store), _clock(clock), _platformSecretHash(std::move(platformSecretHash)) {}
 
-void GameApi::Time(const httplib::Request&, httplib::Response& response) const {
+void GameApi::Time(const Request&, Response& response) const {
   const auto now = engine::DateTime::FromTimePoint(_clock.Now());
   ReplyJson(response, 200, {{"now", now.ToString("yyyy-MM-ddTHH:mm:ssZ")}, {"utc_now", now.ToString()}});
 }
 
-void GameApi::LoadSave(const httplib::Request& request, httplib::Response& response) const {
+void GameApi::LoadSave(const Request& request, Response& response) const {
   const auto user = BearerUser(_store, CredentialKind::GameToken, request, response, _clock.NowSeconds());
   if (!user) return;
   const auto state = _store.LoadSave(*user);
   ReplyJson(response, 200, {{"state", state ? nlohmann::json(*state) : nlohmann::json(nullptr)}});
 }
 
-void GameApi::StoreSave(const httplib::Request& request, const std::string& body, httplib::Response& response) const {
+void GameApi::StoreSave(const Request& request, const std::string& body, Response& response) const {
   const auto user = BearerUser(_store, CredentialKind::GameToken, request, response, _clock.NowSeconds());
   if (!user) return;
   const auto envelope = ParseObjectBody(body);
@@ -37,7 +37,7 @@ void GameApi::StoreSave(const httplib::Request& request, const std::string& body
   ReplyJson(response, 200, {{"ok", true}});
 }
 
-void GameApi::Handshake(const httplib::Request& request, const std::string& body, httplib::Response& response) const {
+void GameApi::Handshake(const Request& request, const std::string& body, Response& response) const {
   if (!SecretMatches(BearerCredential(request), _platformSecretHash)) {
     return ReplyError(response, 401, "unknown platform secret");
   }

@@ -2,11 +2,10 @@
 // The endpoints the game itself calls (time, saves) and the one the platform calls to get a game
 // token for its player.
 
-#include <httplib.h>
-
 #include <string>
 
 #include "server/ServerClock.h"
+#include "server/http/Message.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -16,13 +15,13 @@ class GameApi {
   GameApi(Store& store, const ServerClock& clock, std::string platformSecretHash);
 
   // GET /v1/time
-  void Time(const httplib::Request& request, httplib::Response& response) const;
+  void Time(const Request& request, Response& response) const;
   // GET /v1/save: the caller's own save, whoever the request says it is for.
-  void LoadSave(const httplib::Request& request, httplib::Response& response) const;
+  void LoadSave(const Request& request, Response& response) const;
   // POST /v1/save
-  void StoreSave(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+  void StoreSave(const Request& request, const std::string& body, Response& response) const;
   // POST /v1/handshake, with the server-to-server secret.
-  void Handshake(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+  void Handshake(const Request& request, const std::string& body, Response& response) const;
 
  private:
   Store& _store;

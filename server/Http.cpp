@@ -3,9 +3,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <algorithm>
-#include <cctype>
-
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
 
@@ -15,20 +12,17 @@ namespace {
 constexpr int MaxBodyDepth = 32;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
+  return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
 
-void ReplyJson(httplib::Response& response, int status, const nlohmann::json& body) {
+void ReplyJson(Response& response, int status, const nlohmann::json& body) {
   response.status = status;
-  response.set_content(body.dump(), "application/json");
+  response.SetContent(body.dump(), "application/json");
 }
 
-void ReplyError(httplib::Response& response, int status, std::string_view reason) {
+void ReplyError(Response& response, int status, std::string_view reason) {
   ReplyJson(response, status, {{"error", reason}});
 }
 
@@ -50,9 +44,9 @@ bool IsJsonObjectText(std::string_view text) {
   return first != std::string_view::npos && text[first] == '{' && nlohmann::json::accept(text);
 }
 
-std::string BearerCredential(const httplib::Request& request) {
+std::string BearerCredential(const Request& request) {
   static constexpr std::string_view scheme = "Bearer ";
-  const std::string header = request.get_header_value("Authorization");
+  const std::string header = request.HeaderValue("Authorization");
   return StartsWithNoCase(header, scheme) ? header.substr(scheme.size()) : std::string();
 }
 

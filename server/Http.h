@@ -1,8 +1,6 @@
 #pragma once
 // What every endpoint shares: JSON answers and errors, reading bodies and bearer credentials.
 
-#include <httplib.h>
-
 #include <cstddef>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -10,14 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "server/http/Message.h"
+
 namespace server {
 
 // A POST endpoint gets its body already read, within the server's size limit.
-using PostHandler = std::function<void(const httplib::Request&, const std::string& body, httplib::Response&)>;
+using PostHandler = std::function<void(const Request&, const std::string& body, Response&)>;
 
-void ReplyJson(httplib::Response& response, int status, const nlohmann::json& body);
+void ReplyJson(Response& response, int status, const nlohmann::json& body);
 // {"error": reason} and nothing else.
-void ReplyError(httplib::Response& response, int status, std::string_view reason);
+void ReplyError(Response& response, int status, std::string_view reason);
 
 // The body as a JSON object; none when it is not JSON, not an object, or nested deeper than the
 // server ever needs (deep nesting would exhaust a request thread's stack when copied or written).
@@ -41,7 +41,7 @@ std::optional<std::string> ShortText(const Json& object, std::string_view member
 }
 
 // The credential of an "Authorization: Bearer <credential>" header; empty when there is none.
-std::string BearerCredential(const httplib::Request& request);
+std::string BearerCredential(const Request& request);
 
 // 127.0.0.0/8 and ::1, also in their IPv4-mapped IPv6 form.
 bool IsLoopback(const std::string& address);

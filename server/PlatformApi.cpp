@@ -17,7 +17,7 @@ constexpr std::size_t CorrelationIdBytes = 16;
 PlatformApi::PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret)
     : _store(store), _clock(clock), _game(game), _platformSecret(std::move(platformSecret)) {}
 
-void PlatformApi::SignIn(const httplib::Request&, const std::string& body, httplib::Response& response) const {
+void PlatformApi::SignIn(const Request&, const std::string& body, Response& response) const {
   const auto signIn = ParseObjectBody(body);
   const auto deviceId = signIn ? ShortText(*signIn, "device_id") : std::nullopt;
   const auto deviceSecret = signIn ? ShortText(*signIn, "device_secret") : std::nullopt;
@@ -37,17 +37,14 @@ void PlatformApi::SignIn(const httplib::Request&, const std::string& body, httpl
              {"environment", "SANDBOX"}});
 }
 
-void PlatformApi::Handshake(const httplib::Request& request, const std::string&, httplib::Response& response) const {
-  response.set_header("X-Correlation-Id", RandomHex(CorrelationIdBytes));
+void PlatformApi::Handshake(const Request& request, const std::string&, Response& response) const {
+  response.SetHeader("X-Correlation-Id", RandomHex(CorrelationIdBytes));
   const auto user = BearerUser(_store, CredentialKind::PlatformSession, request, response, _clock.NowSeconds());
   if (!user) return;
   // The platform asks the game server for a token; both live here, so the call stays in-process
   // but goes through the game server's own endpoint code, secret check included.
-  httplib::Request call;
-  call.method = "POST";
-  call.path = "/v1/handshake";
-  call.set_header("Authorization", "Bearer " + _platformSecret);
-  httplib::Response answer;
+  Request call{.method = "POST", .path = "/v1/handshake", .headers = {{"Authorization", "Bearer " + _platformSecret}}};
+  Response answer;
   _game.Handshake(call, nlohmann::json{{"user_id", *user}}.dump(), answer);
   ReplyJson(response, 200, {{"game_rc", answer.status}, {"message", answer.body}});
 }

@@ -2,13 +2,12 @@
 // The publisher platform's stand-in: device sign-in, and the game handshake it relays to the game
 // server's own handshake endpoint.
 
-#include <httplib.h>
-
 #include <optional>
 #include <string>
 
 #include "server/GameApi.h"
 #include "server/ServerClock.h"
+#include "server/http/Message.h"
 #include "server/store/Store.h"
 
 namespace server {
@@ -18,9 +17,9 @@ class PlatformApi {
   PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret);
 
   // POST /platform/v1/signin: the first sign-in of a device registers it.
-  void SignIn(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+  void SignIn(const Request& request, const std::string& body, Response& response) const;
   // POST /platform/v1/handshake, with a platform session.
-  void Handshake(const httplib::Request& request, const std::string& body, httplib::Response& response) const;
+  void Handshake(const Request& request, const std::string& body, Response& response) const;
 
  private:
   // The device's player, registering the device on its first sign-in; none for a wrong secret.

@@ -6,12 +6,15 @@
 //   server.Start();   // accepting from here on
 //   ... requests to server.BaseUrl() + "/v1/time" ...
 //
-// Requests are served by a pool of threads that share the one store.
+// Connections are carried asynchronously by a few threads; the requests are handled by a pool of
+// workers, sized for the store, that share it (server/http/HttpServer.h).
 
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "server/http/HttpServer.h"
 
 namespace server {
 
@@ -24,19 +27,22 @@ struct ServerOptions {
   std::string platformSecret{};             // server-to-server secret; empty: a random one
   std::string analyticsKey{};               // empty: "apiKey" of the content's AnalyticsSettings.json
   std::size_t maxBodyBytes = 1 << 20;       // larger request bodies are refused with 413
+  ConnectionLimits connections{};           // deadlines and caps per connection
+  int workers = 0;                          // request handler threads; 0: as many as the store serves at once
 };
 
 class Server {
  public:
-  // Reads and checks the content, opens the store and creates its tables. Throws
-  // engine::DataError naming the broken file and field, or StoreError.
+  // Binds and listens first, so that a taken address fails before any file is read or created
+  // (std::runtime_error "cannot listen on ..."); then reads and checks the content, opens the
+  // store and creates its tables. Throws engine::DataError naming the broken file and field, or
+  // StoreError.
   explicit Server(ServerOptions options);
   ~Server();
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Binds, starts accepting on a thread of its own and returns the port once it accepts.
-  // Throws std::runtime_error when the address cannot be bound.
+  // Starts accepting and returns the port.
   int Start();
   // "http://HOST:PORT", once started.
   std::string BaseUrl() const;

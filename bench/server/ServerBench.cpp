@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/server/LoadSupport.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "server/store/Store.h"
@@ -196,13 +197,6 @@ Measurement MeasureServer(const std::string& db, const LoadOptions& options) {
   });
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return NAN;
-  std::sort(values.begin(), values.end());
-  const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-  return values[std::max<std::size_t>(rank, 1) - 1];
-}
-
 bool PrintRow(const std::string& store, const std::string& path, const Measurement& m) {
   fmt::print("{:<12}{:<20}{:>7}{:>8}{:>10.2f}{:>11.1f}{:>9.2f}{:>9.2f}\n", store, path, m.latenciesMs.size(),
              m.failures.size(), m.seconds, static_cast<double>(m.latenciesMs.size()) / m.seconds,
@@ -216,23 +210,6 @@ std::string BenchSchema(std::string uri) {
   if (uri.find("schema=") != std::string::npos) return uri;
   return uri + (uri.find('?') == std::string::npos ? "?" : "&") + "schema=heartline_bench";
 }
-
-// A fresh folder for the SQLite file, removed at the end.
-class TempFolder {
- public:
-  TempFolder()
-      : _path(std::filesystem::temp_directory_path() /
-              fmt::format("heartline-server-bench-{}", std::random_device{}())) {
-    std::filesystem::create_directories(_path);
-  }
-  ~TempFolder() { std::filesystem::remove_all(_path); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
-};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
@@ -52,6 +53,20 @@ TEST_P(MainTest, PrintsWhereItListensTakesItsSecretsFromTheEnvironmentAndStopsOn
   process.Signal(GetParam());
   EXPECT_EQ(process.Wait(Deadline()), std::optional(0));
   EXPECT_EQ(process.ReadLine(Deadline()), std::nullopt);  // its stdout closed
+}
+
+// The second server finds the port taken before it opens the database, so it leaves no file behind.
+TEST(MainPortTest, ASecondServerOnATakenPortExitsBeforeItCreatesAnyFile) {
+  engine::TempDir dir;
+  ChildProcess first({HEARTLINE_SERVER_EXE, "--port", "0", "--db", "sqlite:" + (dir / "first.db").string()});
+  const std::string line = first.ReadLine(Deadline()).value_or("");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(line, match, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)"))) << line;
+
+  const auto second = dir / "second.db";
+  ChildProcess process({HEARTLINE_SERVER_EXE, "--port", match[1].str(), "--db", "sqlite:" + second.string()});
+  EXPECT_EQ(process.Wait(Deadline()), std::optional(1));
+  EXPECT_FALSE(std::filesystem::exists(second));
 }
 
 std::string SignalName(const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; }

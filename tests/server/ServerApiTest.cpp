@@ -345,8 +345,7 @@ TEST_P(ServerApiTest, ASecondServerCannotTakeAPortInUse) {
   ServerOptions second = Options();
   const std::string base = server->BaseUrl();
   second.port = std::stoi(base.substr(base.rfind(':') + 1));
-  Server other(second);
-  EXPECT_THROW(other.Start(), std::runtime_error);
+  EXPECT_THROW(Server{second}, std::runtime_error);
 }
 
 TEST_P(ServerApiTest, ASaveSurvivesARestartOnTheSameDatabase) {

@@ -39,6 +39,8 @@ class ChildProcess {
   // Its exit status once it has exited; none when it was ended by a signal or still runs at
   // `deadline`.
   std::optional<int> Wait(Clock::time_point deadline);
+  // Its process id, for reading its /proc entry; -1 once reaped.
+  pid_t Pid() const { return _pid; }
 
  private:
   pid_t _pid = -1;  // -1 once reaped
