@@ -16,6 +16,7 @@
 #include "server/AnalyticsApi.h"
 #include "server/Crypto.h"
 #include "server/GameApi.h"
+#include "server/InputText.h"
 #include "server/Http.h"
 #include "server/PlatformApi.h"
 #include "server/ServerClock.h"
@@ -35,15 +36,6 @@ constexpr std::size_t KeepAliveRequests = 1000;  // the library closes a connect
 
 // Set when a request reaches routing, read when it is logged; a request stays on one thread.
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
-
-// Paths come from the client: no control characters into the log.
-std::string Printable(std::string_view text) {
-  std::string printable(text);
-  for (char& c : printable) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return printable;
-}
 
 std::string Describe(std::exception_ptr error) {
   try {
@@ -172,6 +164,8 @@ struct Server::Impl {
       });
       if (tooLarge) return ReplyError(response, 413, "the body is over " + std::to_string(limit) + " bytes");
       if (!read) return ReplyError(response, 400, "the body could not be read");
+      // SQLite would keep a NUL where PostgreSQL refuses it: no store sees one.
+      if (HoldsNul(body)) return ReplyError(response, 400, "no text may hold a NUL character");
       handler(request, body, response);
     });
   }
@@ -197,16 +191,16 @@ struct Server::Impl {
       if (response.body.empty()) ReplyError(response, response.status, DefaultReason(response.status));
     });
     http.set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
-      ServerLog().error("{} {} failed: {}", request.method, Printable(request.path), Describe(std::move(error)));
+      ServerLog().error("{} {} failed: {}", request.method, ClientText(request.path), ClientText(Describe(std::move(error))));
       ReplyError(response, 500, "internal error");
     });
     http.set_logger([](const httplib::Request& request, const httplib::Response& response) {
       const auto start = std::exchange(requestStart, std::nullopt);
       if (start) {
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *start;
-        ServerLog().info("{} {} {} {:.1f} ms", request.method, Printable(request.path), response.status, took.count());
+        ServerLog().info("{} {} {} {:.1f} ms", request.method, ClientText(request.path), response.status, took.count());
       } else {
-        ServerLog().info("{} {} {}", request.method, Printable(request.path), response.status);
+        ServerLog().info("{} {} {}", request.method, ClientText(request.path), response.status);
       }
     });
   }

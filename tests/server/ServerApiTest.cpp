@@ -246,6 +246,10 @@ TEST_P(ServerApiTest, ARefusedSaveChangesNothingStored) {
       {"state text of a string", token, R"({"state": "\"{}\""})", 400},
       {"state text with more after the object", token, R"({"state": "{} {}"})", 400},
       {"a body nested too deep", token, deep, 400},
+      {"a NUL in the state", token, R"({"state": "{\"name\": \"a\u0000b\"}"})", 400},
+      {"a NUL escaped in the state's own text", token, R"({"state": "{\"name\": \"a\\u0000b\"}"})", 400},
+      {"a NUL in a name of the state", token, R"({"state": "{\"a\\u0000\": 1}"})", 400},
+      {"a NUL beside the state", token, R"({"state": "{}", "note": "\u0000"})", 400},
       {"a body over the limit", token, oversized, 413},
   };
   for (const Case& c : cases) {
@@ -284,6 +288,38 @@ TEST_P(ServerApiTest, TheBodyLimitHoldsForTheBytesThatArrive) {
   ASSERT_EQ(atLimit.size(), BodyLimit);
   Ok(Post("/v1/save", atLimit, Bearer(player.token)), "save at the limit");
   EXPECT_TRUE(Holds(player, atLimit));
+}
+
+// SQLite would keep a NUL where PostgreSQL refuses it: each store must be given the same text.
+TEST_P(ServerApiTest, ANulInAnyTextIsRefusedAndStoresNothing) {
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  struct Case {
+    const char* path;
+    std::string body;
+    httplib::Headers headers;
+  };
+  for (const Case& c : {
+           Case{"/platform/v1/signin", R"({"device_id": "phone\u0000", "device_secret": "s"})", {}},
+           Case{"/platform/v1/signin", R"({"device_id": "phone", "device_secret": "s\u0000"})", {}},
+           Case{"/v1/handshake", R"({"user_id": "u\u00001"})", Bearer(PlatformSecret)},
+           Case{"/v1/analytics/events", R"({"user_id": "u\u0000", "events": []})", key},
+           Case{"/v1/analytics/events", R"({"user_id": "u", "events": [{"event_type": "a\u0000"}]})", key},
+           Case{"/v1/analytics/events",
+                R"({"user_id": "u", "events": [{"event_type": "a", "event_properties": {"k": "\u0000"}}]})", key},
+           Case{"/v1/analytics/events",
+                R"({"user_id": "u", "events": [{"event_type": "a", "event_properties": {"\u0000": 1}}]})", key},
+       }) {
+    SCOPED_TRACE(c.body);
+    ExpectRefused(Post(c.path, c.body, c.headers), 400);
+  }
+  EXPECT_FALSE(OpenStore(uri)->FindDevice("phone"));
+  EXPECT_EQ(StoredEvents(), 0);
+
+  // A backslash before "u0000" is only text.
+  Ok(Post("/v1/analytics/events",
+          R"({"user_id": "u", "events": [{"event_type": "a", "event_properties": {"path": "C:\\u0000"}}]})", key),
+     "a backslash");
+  EXPECT_EQ(StoredEvents(), 1);
 }
 
 TEST_P(ServerApiTest, LoadingWantsAValidGameToken) {
@@ -521,6 +557,22 @@ TEST_P(ServerApiTest, TheLogNamesEachRequestButNoCredential) {
                                     std::string(PlatformSecret), ContentKey()}) {
     EXPECT_THAT(log, Not(HasSubstr(secret.substr(0, 12))));
   }
+}
+
+// A client's path reaches the log cut short, however long it was.
+TEST_P(ServerApiTest, TheLogCutsWhatAClientSent) {
+  std::ostringstream logged;
+  const auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
+  ServerLog().sinks().push_back(sink);
+  const std::string path = "/v1/" + std::string(5000, 'x');
+  ExpectRefused(Get(path), 404);
+  Restart(Options());
+  ServerLog().sinks().pop_back();
+
+  const std::string log = logged.str();
+  EXPECT_THAT(log, HasSubstr("GET /v1/xxx"));
+  EXPECT_THAT(log, HasSubstr("... (5004 bytes) 404"));
+  EXPECT_THAT(log, Not(HasSubstr(std::string(1000, 'x'))));
 }
 
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
