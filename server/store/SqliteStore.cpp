@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -88,6 +90,20 @@ class Transaction {
   bool _committed = false;
 };
 
+// Refuses, before the server listens, a file that would take no save or holds damaged ones.
+void Prepare(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) throw StoreError("it is read-only");
+  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  Statement journal(db, "PRAGMA journal_mode=WAL");
+  if (!journal.Step() || journal.Text(0) != "wal") throw StoreError("it cannot use WAL");
+  Execute(db, "PRAGMA synchronous=FULL");
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (std::string result = check.Step() ? check.Text(0) : "no answer"; result != "ok") {
+    std::replace(result.begin(), result.end(), '\n', ' ');
+    throw StoreError("it fails SQLite's quick check: " + result);
+  }
+}
+
 std::string_view KindName(CredentialKind kind) {
   return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
 }
@@ -105,10 +121,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
     throw StoreError("SQLite: cannot open " + file.string() + ": " + reason);
   }
   try {
-    sqlite3_busy_timeout(_db, BusyTimeoutMs);
-    Statement journal(_db, "PRAGMA journal_mode=WAL");
-    if (!journal.Step() || journal.Text(0) != "wal") throw StoreError("SQLite: " + file.string() + " cannot use WAL");
-    Execute(_db, "PRAGMA synchronous=FULL");
+    Prepare(_db);
+  } catch (const StoreError& error) {
+    sqlite3_close(_db);
+    throw StoreError("SQLite: cannot use " + file.string() + ": " + error.what());
   } catch (...) {
     sqlite3_close(_db);
     throw;

@@ -17,7 +17,8 @@ namespace server {
 
 class SqliteStore final : public Store {
  public:
-  // Creates the file, and its folder, when missing; throws StoreError when it cannot be opened.
+  // Creates the file, and its folder, when missing. Throws StoreError naming the file when it
+  // cannot be opened, is read-only, or fails SQLite's quick check (a damaged file).
   explicit SqliteStore(const std::filesystem::path& file);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;

@@ -11,6 +11,7 @@
 
 #include "server/store/Store.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/server/TestStores.h"
 #include "tests/support/ChildProcess.h"
 
 namespace server {
@@ -57,6 +58,16 @@ TEST_P(MainTest, PrintsWhereItListensTakesItsSecretsFromTheEnvironmentAndStopsOn
 std::string SignalName(const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 INSTANTIATE_TEST_SUITE_P(Signals, MainTest, testing::Values(SIGTERM, SIGINT), SignalName);
+
+// Saves that could not be trusted stop the server before it says it listens.
+TEST(MainStoreTest, ADamagedDatabaseStopsItBeforeListening) {
+  engine::TempDir dir;
+  const std::string db = SqliteFileWithSaves(dir);
+  DamageSqliteFile(dir / "heartline.db");
+  ChildProcess process({HEARTLINE_SERVER_EXE, "--port", "0", "--db", db});
+  EXPECT_EQ(process.ReadLine(Deadline()), std::nullopt);
+  EXPECT_EQ(process.Wait(Deadline()), std::optional(1));
+}
 
 // More events than one page of the printout holds, so that paging shows too.
 TEST(MainPrintTest, PrintsTheStoredAnalyticsEventsInOrderAndExits) {

@@ -2,8 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,6 +164,53 @@ TEST(OpenStoreTest, CreatesTheFoldersOfAnSqliteFile) {
   const auto file = dir / "saves/players/heartline.db";
   OpenStore("sqlite:" + file.string())->Migrate();
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// Whether opening the store fails with a message that matches `message` (an extended regex),
+// run in a child process as a user that file permissions hold back even when the tests run as root.
+void ExpectRefusedAsUnprivilegedUser(const std::string& db, const std::string& message) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(2);
+        try {
+          OpenStore(db)->Migrate();
+        } catch (const StoreError& error) {
+          std::fputs(error.what(), stderr);
+          std::exit(0);
+        }
+        std::exit(1);
+      },
+      testing::ExitedWithCode(0), message);
+}
+
+TEST(OpenStoreTest, RefusesAReadOnlySqliteFileNamingIt) {
+  engine::TempDir dir;
+  const std::string db = SqliteFileWithSaves(dir);
+  std::filesystem::permissions(dir / "heartline.db", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+  ExpectRefusedAsUnprivilegedUser(db, "cannot use " + (dir / "heartline.db").string() + ": it is read-only");
+}
+
+TEST(OpenStoreTest, RefusesADamagedSqliteFileNamingIt) {
+  engine::TempDir dir;
+  const std::string db = SqliteFileWithSaves(dir);
+  const auto file = dir / "heartline.db";
+  DamageSqliteFile(file);
+  try {
+    OpenStore(db)->Migrate();
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("cannot use " + file.string() + ": it fails SQLite's quick check"));
+  }
+
+  std::ofstream(file, std::ios::trunc) << "not a database, only text long enough to hold a header of one";
+  try {
+    OpenStore(db)->Migrate();
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("cannot use " + file.string()));
+  }
 }
 
 }  // namespace
