@@ -4,8 +4,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
+#include "server/RequestLimit.h"
 #include "server/ServerClock.h"
 #include "server/store/Store.h"
 
@@ -13,7 +15,9 @@ namespace server {
 
 class AnalyticsApi {
  public:
-  AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash);
+  // `limit` holds batches per client address and per player; a batch holds at most `maxEvents`.
+  AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash, RequestLimit& limit,
+               std::size_t maxEvents);
 
   // POST /v1/analytics/events, with "X-Api-Key". A batch is stored whole or not at all.
   void Events(const httplib::Request& request, const std::string& body, httplib::Response& response);
@@ -28,6 +32,8 @@ class AnalyticsApi {
   Store& _store;
   const ServerClock& _clock;
   std::string _apiKeyHash;
+  RequestLimit& _limit;
+  const std::size_t _maxEvents;
   std::atomic<int> _refusals{0};  // request threads take them while an admin call sets them
 };
 

@@ -19,6 +19,7 @@
 #include "server/InputText.h"
 #include "server/Http.h"
 #include "server/PlatformApi.h"
+#include "server/RequestLimit.h"
 #include "server/ServerClock.h"
 #include "server/ServerContent.h"
 #include "server/ServerLog.h"
@@ -114,8 +115,11 @@ struct Server::Impl {
         store(OpenStore(options.db)),
         platformSecret(options.platformSecret.empty() ? RandomHex(PlatformSecretBytes) : options.platformSecret),
         game(*store, clock, Sha256Hex(platformSecret)),
-        platform(*store, clock, game, platformSecret),
-        analytics(*store, clock, Sha256Hex(options.analyticsKey.empty() ? content.analyticsKey : options.analyticsKey)) {
+        signInLimit(options.signInRates, options.trustedProxies),
+        analyticsLimit(options.analyticsRates, options.trustedProxies),
+        platform(*store, clock, game, platformSecret, signInLimit),
+        analytics(*store, clock, Sha256Hex(options.analyticsKey.empty() ? content.analyticsKey : options.analyticsKey),
+                  analyticsLimit, options.maxEventsPerBatch) {
     store->Migrate();
     Route();
     Observe();
@@ -211,6 +215,8 @@ struct Server::Impl {
   ServerClock clock;
   std::string platformSecret;
   GameApi game;
+  RequestLimit signInLimit;
+  RequestLimit analyticsLimit;
   PlatformApi platform;
   AnalyticsApi analytics;
   httplib::Server http;

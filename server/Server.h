@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "server/RateLimiter.h"
 
 namespace server {
 
@@ -24,6 +27,13 @@ struct ServerOptions {
   std::string platformSecret{};             // server-to-server secret; empty: a random one
   std::string analyticsKey{};               // empty: "apiKey" of the content's AnalyticsSettings.json
   std::size_t maxBodyBytes = 1 << 20;       // larger request bodies are refused with 413
+  // What one client can take: past these 429 with Retry-After (requests a minute, bursts of as
+  // many). The game signs in once a start and sends a batch at most every few seconds, with a
+  // burst of some 20 after it was offline.
+  RequestRates signInRates{.perAddress = 60, .perSender = 10};
+  RequestRates analyticsRates{.perAddress = 600, .perSender = 60};
+  std::size_t maxEventsPerBatch = 100;      // a larger analytics batch is refused with 413
+  std::vector<std::string> trustedProxies{};  // peers whose X-Real-IP names the client
 };
 
 class Server {

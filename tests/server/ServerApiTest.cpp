@@ -4,6 +4,8 @@
 #include <httplib.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +26,7 @@
 
 #include "engine/data/DateTime.h"
 #include "engine/data/Json.h"
+#include "engine/platform/AnalyticsClient.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "server/store/Store.h"
@@ -73,6 +76,23 @@ void ExpectRefused(const httplib::Result& result, int status) {
   const json body = json::parse(result->body, nullptr, false);
   EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") && body["error"].is_string())
       << result->body;
+}
+
+// A refusal for too many requests, with the wait in whole seconds within the limit's minute.
+void ExpectTooMany(const httplib::Result& result) {
+  ExpectRefused(result, 429);
+  if (!result) return;
+  const std::string wait = result->get_header_value("Retry-After");
+  ASSERT_TRUE(!wait.empty() && std::all_of(wait.begin(), wait.end(), [](char c) { return std::isdigit(c) != 0; }))
+      << "Retry-After: " << wait;
+  EXPECT_GE(std::stoi(wait), 1);
+  EXPECT_LE(std::stoi(wait), 60);
+}
+
+std::string EventBatch(const std::string& userId, const std::string& eventType, std::size_t events = 1) {
+  json batch = {{"user_id", userId}, {"events", json::array()}};
+  for (std::size_t i = 0; i < events; ++i) batch["events"].push_back({{"event_type", eventType}});
+  return batch.dump();
 }
 
 // The status code of a request written by hand, for what httplib's client never sends.
@@ -573,6 +593,86 @@ TEST_P(ServerApiTest, TheLogCutsWhatAClientSent) {
   EXPECT_THAT(log, HasSubstr("GET /v1/xxx"));
   EXPECT_THAT(log, HasSubstr("... (5004 bytes) 404"));
   EXPECT_THAT(log, Not(HasSubstr(std::string(1000, 'x'))));
+}
+
+TEST_P(ServerApiTest, SignInsAreLimitedPerDeviceAndPerAddress) {
+  ServerOptions options = Options();
+  options.signInRates = {.perAddress = 3, .perSender = 2};
+  Restart(options);
+
+  Ok(SignIn("phone-1", "s"), "first sign-in");
+  Ok(SignIn("phone-1", "s"), "second sign-in");
+  const auto third = SignIn("phone-1", "s");
+  ExpectTooMany(third);
+  EXPECT_EQ(third->get_header_value("Retry-After"), "30");  // two a minute
+  ExpectTooMany(SignIn("phone-2", "s"));  // the address has had its three
+  EXPECT_FALSE(OpenStore(uri)->FindDevice("phone-2"));
+}
+
+TEST_P(ServerApiTest, BehindATrustedProxyTheClientIsTheOneItNames) {
+  ServerOptions options = Options();
+  options.signInRates = {.perAddress = 1, .perSender = 0};
+  options.trustedProxies = {"127.0.0.1"};
+  Restart(options);
+  const auto signIn = [&](const std::string& device, const char* address) {
+    return Post("/platform/v1/signin", json{{"device_id", device}, {"device_secret", "s"}}.dump(),
+                {{"X-Real-IP", address}});
+  };
+  Ok(signIn("phone-1", "198.51.100.1"), "first client");
+  ExpectTooMany(signIn("phone-2", "198.51.100.1"));
+  Ok(signIn("phone-3", "198.51.100.2"), "second client");
+
+  // Unless the peer is trusted, the header names nobody: a client cannot pick its address.
+  options.trustedProxies = {};
+  Restart(options);
+  Ok(signIn("phone-4", "198.51.100.3"), "a client");
+  ExpectTooMany(signIn("phone-5", "198.51.100.4"));
+
+  options.trustedProxies = {"nginx"};
+  EXPECT_THROW(Server{options}, std::invalid_argument);
+}
+
+TEST_P(ServerApiTest, AnalyticsBatchesAreLimitedPerPlayerAndPerAddress) {
+  ServerOptions options = Options();
+  options.analyticsRates = {.perAddress = 4, .perSender = 2};
+  Restart(options);
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+
+  Ok(Post("/v1/analytics/events", EventBatch("u1", "a"), key), "first batch");
+  Ok(Post("/v1/analytics/events", EventBatch("u1", "b"), key), "second batch");
+  ExpectTooMany(Post("/v1/analytics/events", EventBatch("u1", "c"), key));
+  // Before sign-in there is no player: only the address counts them.
+  Ok(Post("/v1/analytics/events", EventBatch("", "d"), key), "a batch before sign-in");
+  ExpectTooMany(Post("/v1/analytics/events", EventBatch("", "e"), key));
+  EXPECT_EQ(StoredEvents(), 3);
+}
+
+TEST_P(ServerApiTest, AnAnalyticsBatchHoldsAtMostItsCap) {
+  ServerOptions options = Options();
+  options.maxEventsPerBatch = 3;
+  Restart(options);
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+
+  ExpectRefused(Post("/v1/analytics/events", EventBatch("u1", "a", 4), key), 413);
+  EXPECT_EQ(StoredEvents(), 0);
+  Ok(Post("/v1/analytics/events", EventBatch("u1", "a", 3), key), "a batch at the cap");
+  EXPECT_EQ(StoredEvents(), 3);
+}
+
+// The game signs in on each start and, back after an outage, sends its whole queue of events at
+// once, batch after batch: the default limits take that.
+TEST_P(ServerApiTest, APlayersOwnUseStaysWithinTheDefaultLimits) {
+  Restart({.db = uri, .content = HEARTLINE_CONTENT_DIR});
+  const Player player = SignedIn("ann");
+  for (int start = 0; start < 5; ++start) Ok(SignIn("device-ann", "secret-ann"), "a later start");
+
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  constexpr std::size_t batches = engine::AnalyticsClient::MaxQueue / engine::AnalyticsClient::MaxBatch;
+  for (std::size_t i = 0; i < batches; ++i) {
+    Ok(Post("/v1/analytics/events", EventBatch(player.userId, "e", engine::AnalyticsClient::MaxBatch), key),
+       "batch " + std::to_string(i));
+  }
+  EXPECT_EQ(StoredEvents(), static_cast<std::int64_t>(engine::AnalyticsClient::MaxQueue));
 }
 
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
