@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
   app.add_option("--analytics-max-events", options.maxEventsPerBatch, "events one analytics batch may hold")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--analytics-retention-days", options.analyticsRetentionDays,
+                 "days analytics events are kept before they are deleted")
+      ->check(CLI::Range(1, 100 * 366))
+      ->capture_default_str();
   app.add_option("--trusted-proxy", options.trustedProxies,
                  "address of a proxy whose X-Real-IP header names the client; repeatable")
       ->allow_extra_args(false);

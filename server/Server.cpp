@@ -16,6 +16,7 @@
 #include "server/AnalyticsApi.h"
 #include "server/Crypto.h"
 #include "server/GameApi.h"
+#include "server/Housekeeping.h"
 #include "server/InputText.h"
 #include "server/Http.h"
 #include "server/PlatformApi.h"
@@ -224,6 +225,7 @@ struct Server::Impl {
   int listenSocket = -1;
   std::thread listener;
   std::atomic<bool> listenEnded{false};
+  std::optional<Housekeeping> housekeeping;  // while started
 };
 
 Server::Server(ServerOptions options) : _impl(std::make_unique<Impl>(std::move(options))) {}
@@ -245,6 +247,7 @@ int Server::Start() {
   });
   // Stop() only ends an accept loop that has begun, and "started" should mean accepting.
   while (!s.http.is_running() && !s.listenEnded) std::this_thread::yield();
+  s.housekeeping.emplace(*s.store, s.clock, options.analyticsRetentionDays, options.housekeepingPeriod);
   ServerLog().info("serving {} from {} with {}{}", BaseUrl(), options.content.string(), StoreName(options.db),
                    options.dev ? ", developer clock on" : "");
   return s.port;
@@ -260,6 +263,7 @@ void Server::Stop() {
   if (!_impl->listener.joinable()) return;
   _impl->http.stop();
   _impl->listener.join();
+  _impl->housekeeping.reset();
   ServerLog().info("stopped");
 }
 

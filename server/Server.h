@@ -8,6 +8,7 @@
 //
 // Requests are served by a pool of threads that share the one store.
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,8 @@ struct ServerOptions {
   RequestRates analyticsRates{.perAddress = 600, .perSender = 60};
   std::size_t maxEventsPerBatch = 100;      // a larger analytics batch is refused with 413
   std::vector<std::string> trustedProxies{};  // peers whose X-Real-IP names the client
+  int analyticsRetentionDays = 90;          // older analytics events are deleted
+  std::chrono::milliseconds housekeepingPeriod = std::chrono::minutes(5);  // between two purges
 };
 
 class Server {

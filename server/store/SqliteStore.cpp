@@ -145,7 +145,10 @@ void SqliteStore::Migrate() {
           "  user_id TEXT PRIMARY KEY, state TEXT NOT NULL, updated_at INTEGER NOT NULL);"
           "CREATE TABLE IF NOT EXISTS analytics_events ("
           "  id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, event_type TEXT NOT NULL,"
-          "  event_json TEXT NOT NULL, received_at INTEGER NOT NULL);");
+          "  event_json TEXT NOT NULL, received_at INTEGER NOT NULL);"
+          // For the purges.
+          "CREATE INDEX IF NOT EXISTS credentials_expires_at ON credentials (expires_at);"
+          "CREATE INDEX IF NOT EXISTS analytics_events_received_at ON analytics_events (received_at);");
   transaction.Commit();
 }
 
@@ -180,6 +183,15 @@ std::optional<std::string> SqliteStore::FindCredentialUser(CredentialKind kind, 
   return find.Text(0);
 }
 
+std::int64_t SqliteStore::DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) {
+  std::lock_guard lock(_mutex);
+  Statement purge(_db,
+                  "DELETE FROM credentials WHERE hash IN"
+                  " (SELECT hash FROM credentials WHERE expires_at <= ? LIMIT ?)");
+  purge.Bind(1, now).Bind(2, limit).Run();
+  return sqlite3_changes(_db);
+}
+
 std::optional<std::string> SqliteStore::LoadSave(const std::string& userId) {
   std::lock_guard lock(_mutex);
   Statement load(_db, "SELECT state FROM saves WHERE user_id = ?");
@@ -210,6 +222,15 @@ std::int64_t SqliteStore::CountAnalyticsEvents() {
   Statement count(_db, "SELECT COUNT(*) FROM analytics_events");
   count.Step();
   return count.Int(0);
+}
+
+std::int64_t SqliteStore::DeleteAnalyticsEventsBefore(UnixSeconds cutoff, std::int64_t limit) {
+  std::lock_guard lock(_mutex);
+  Statement purge(_db,
+                  "DELETE FROM analytics_events WHERE id IN"
+                  " (SELECT id FROM analytics_events WHERE received_at < ? LIMIT ?)");
+  purge.Bind(1, cutoff).Bind(2, limit).Run();
+  return sqlite3_changes(_db);
 }
 
 std::vector<StoredAnalyticsEvent> SqliteStore::ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -27,6 +28,7 @@
 #include "engine/data/DateTime.h"
 #include "engine/data/Json.h"
 #include "engine/platform/AnalyticsClient.h"
+#include "server/Crypto.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "server/store/Store.h"
@@ -673,6 +675,35 @@ TEST_P(ServerApiTest, APlayersOwnUseStaysWithinTheDefaultLimits) {
        "batch " + std::to_string(i));
   }
   EXPECT_EQ(StoredEvents(), static_cast<std::int64_t>(engine::AnalyticsClient::MaxQueue));
+}
+
+TEST_P(ServerApiTest, ExpiredCredentialsAndOldAnalyticsEventsArePurged) {
+  ServerOptions options = Options();
+  options.housekeepingPeriod = std::chrono::milliseconds(10);
+  options.analyticsRetentionDays = 90;
+  Restart(options);
+  const Player player = SignedIn("ann");
+  Ok(Post("/v1/save", SaveBody({{"intValues", {{"level_", 3}}}}), Bearer(player.token)), "save");
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  Ok(Post("/v1/analytics/events", EventBatch(player.userId, "old"), key), "old event");
+  SetClock(60 * Day);
+  Ok(Post("/v1/analytics/events", EventBatch(player.userId, "recent"), key), "recent event");
+  SetClock(100 * Day);
+
+  // Asked at time 0, a credential still stored is found.
+  const auto store = OpenStore(uri);
+  const auto purged = [&] {
+    return !store->FindCredentialUser(CredentialKind::GameToken, Sha256Hex(player.token), 0) &&
+           !store->FindCredentialUser(CredentialKind::PlatformSession, Sha256Hex(player.session), 0) &&
+           store->CountAnalyticsEvents() == 1;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!purged() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(purged());
+  EXPECT_EQ(store->ReadAnalyticsEvents(0, 10).at(0).event.eventType, "recent");
+  EXPECT_TRUE(store->LoadSave(player.userId));  // saves are never purged
 }
 
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }

@@ -143,6 +143,38 @@ TEST_P(StoreTest, AnalyticsEventsReadBackInTheOrderStored) {
   EXPECT_TRUE(store->ReadAnalyticsEvents(read.back().id, 10).empty());
 }
 
+TEST_P(StoreTest, ExpiredCredentialsArePurgedInSteps) {
+  store->AddCredential(CredentialKind::GameToken, "dead-1", "user-1", 100);
+  store->AddCredential(CredentialKind::PlatformSession, "dead-2", "user-1", 200);
+  store->AddCredential(CredentialKind::GameToken, "dead-3", "user-2", 300);  // dead at its deadline
+  store->AddCredential(CredentialKind::GameToken, "live-1", "user-1", 301);
+  store->AddCredential(CredentialKind::PlatformSession, "live-2", "user-2", 5000);
+
+  EXPECT_EQ(store->DeleteExpiredCredentials(300, 2), 2);
+  EXPECT_EQ(store->DeleteExpiredCredentials(300, 2), 1);
+  EXPECT_EQ(store->DeleteExpiredCredentials(300, 2), 0);
+
+  // Asked at time 0, every credential still stored is found.
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::GameToken, "dead-1", 0), std::nullopt);
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::PlatformSession, "dead-2", 0), std::nullopt);
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::GameToken, "dead-3", 0), std::nullopt);
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::GameToken, "live-1", 0), "user-1");
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::PlatformSession, "live-2", 0), "user-2");
+}
+
+TEST_P(StoreTest, AnalyticsEventsBeforeTheCutoffArePurgedInSteps) {
+  store->AddAnalyticsEvents({{"u", "a", "{}", 5}, {"u", "b", "{}", 6}, {"u", "c", "{}", 6}});
+  store->AddAnalyticsEvents({{"u", "d", "{}", 7}, {"u", "e", "{}", 9}});
+
+  EXPECT_EQ(store->DeleteAnalyticsEventsBefore(7, 2), 2);
+  EXPECT_EQ(store->DeleteAnalyticsEventsBefore(7, 2), 1);
+  EXPECT_EQ(store->DeleteAnalyticsEventsBefore(7, 2), 0);
+
+  std::string kept;
+  for (const StoredAnalyticsEvent& stored : store->ReadAnalyticsEvents(0, 10)) kept += stored.event.eventType;
+  EXPECT_EQ(kept, "de");
+}
+
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::ValuesIn(TestStoreKinds()), StoreName);
