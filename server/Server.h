@@ -29,8 +29,8 @@ struct ServerOptions {
   std::string analyticsKey{};               // empty: "apiKey" of the content's AnalyticsSettings.json
   std::size_t maxBodyBytes = 1 << 20;       // larger request bodies are refused with 413
   // What one client can take: past these 429 with Retry-After (requests a minute, bursts of as
-  // many). The game signs in once a start and sends a batch at most every few seconds, with a
-  // burst of some 20 after it was offline.
+  // many). The game signs in once a start and sends a batch every few seconds at most, or its
+  // whole queue of events (some 20 batches) back to back once it is online again.
   RequestRates signInRates{.perAddress = 60, .perSender = 10};
   RequestRates analyticsRates{.perAddress = 600, .perSender = 60};
   std::size_t maxEventsPerBatch = 100;      // a larger analytics batch is refused with 413
