@@ -62,7 +62,7 @@ TEST_F(RateLimiterTest, PastItsKeysItForgetsTheOneUsedLongestAgo) {
   limiter.Take("ann");
   limiter.Take("bob");
   limiter.Take("cat");  // ann is forgotten
-  EXPECT_EQ(limiter.Take("ann"), std::nullopt);  // and bob with her return
+  EXPECT_EQ(limiter.Take("ann"), std::nullopt);  // her return makes bob the one forgotten
   EXPECT_NE(limiter.Take("cat"), std::nullopt);
   EXPECT_EQ(limiter.Take("bob"), std::nullopt);
 }
