@@ -706,6 +706,26 @@ TEST_P(ServerApiTest, ExpiredCredentialsAndOldAnalyticsEventsArePurged) {
   EXPECT_TRUE(store->LoadSave(player.userId));  // saves are never purged
 }
 
+// More rows than one delete takes, all due when the server starts: its first sweep takes them all.
+TEST_P(ServerApiTest, TheFirstSweepPurgesEverythingDueInSteps) {
+  {
+    const auto store = OpenStore(uri);
+    store->AddCredential(CredentialKind::GameToken, "dead-token", "u1", 1);
+    store->AddAnalyticsEvents(std::vector<AnalyticsEvent>(20'001, {"u1", "old", "{}", 1}));
+  }
+  ServerOptions options = Options();
+  options.housekeepingPeriod = std::chrono::hours(1);
+  Restart(options);
+
+  const auto store = OpenStore(uri);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (store->CountAnalyticsEvents() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(store->CountAnalyticsEvents(), 0);
+  EXPECT_FALSE(store->FindCredentialUser(CredentialKind::GameToken, "dead-token", 0));
+}
+
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServerApiTest, testing::ValuesIn(TestStoreKinds()), StoreName);
