@@ -1,6 +1,7 @@
 #include "server/AnalyticsApi.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,9 +29,14 @@ std::optional<AnalyticsEvent> ReadEvent(const Json& event, const std::string& us
   return AnalyticsEvent{userId, *type, event.dump(), now};
 }
 
+struct Batch {
+  std::string userId;
+  std::vector<AnalyticsEvent> events;
+};
+
 // Every event of the batch, or none when any part is malformed. The user id may be empty: events
 // can come before the player has signed in.
-std::optional<std::vector<AnalyticsEvent>> ReadBatch(std::string_view body, UnixSeconds now) {
+std::optional<Batch> ReadBatch(std::string_view body, UnixSeconds now) {
   const auto batch = ParseObjectBody<Json>(body);
   if (!batch) return std::nullopt;
   const auto userId = batch->find("user_id");
@@ -39,32 +45,39 @@ std::optional<std::vector<AnalyticsEvent>> ReadBatch(std::string_view body, Unix
       events == batch->end() || !events->is_array()) {
     return std::nullopt;
   }
-  std::vector<AnalyticsEvent> read;
+  Batch read{userId->get<std::string>(), {}};
   for (const auto& event : *events) {
-    auto one = ReadEvent(event, userId->get<std::string>(), now);
+    auto one = ReadEvent(event, read.userId, now);
     if (!one) return std::nullopt;
-    read.push_back(std::move(*one));
+    read.events.push_back(std::move(*one));
   }
   return read;
 }
 
 }  // namespace
 
-AnalyticsApi::AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash)
-    : _store(store), _clock(clock), _apiKeyHash(std::move(apiKeyHash)) {}
+AnalyticsApi::AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash, RequestLimit& limit,
+                           std::size_t maxEvents)
+    : _store(store), _clock(clock), _apiKeyHash(std::move(apiKeyHash)), _limit(limit), _maxEvents(maxEvents) {}
 
 void AnalyticsApi::Events(const Request& request, const std::string& body, Response& response) {
   if (!SecretMatches(request.HeaderValue("X-Api-Key"), _apiKeyHash)) {
     return ReplyError(response, 401, "unknown api key");
   }
+  if (!_limit.AdmitAddress(request, response)) return;
   if (TakeRefusal()) return ReplyError(response, 503, "refused by the developer switch: try again");
-  const auto events = ReadBatch(body, _clock.NowSeconds());
-  if (!events) {
+  const auto batch = ReadBatch(body, _clock.NowSeconds());
+  if (!batch) {
     return ReplyError(response, 400,
                       "expected {\"user_id\": \"...\", \"events\": [{\"event_type\": \"...\", ...}, ...]}");
   }
-  _store.AddAnalyticsEvents(*events);
-  ReplyJson(response, 200, {{"accepted", events->size()}});
+  if (batch->events.size() > _maxEvents) {
+    return ReplyError(response, 413, "a batch holds at most " + std::to_string(_maxEvents) + " events");
+  }
+  // Events from before sign-in have no player to count them under; their address still does.
+  if (!batch->userId.empty() && !_limit.AdmitSender(batch->userId, response)) return;
+  _store.AddAnalyticsEvents(batch->events);
+  ReplyJson(response, 200, {{"accepted", batch->events.size()}});
 }
 
 void AnalyticsApi::RefuseNext(int batches) { _refusals = batches; }

@@ -2,8 +2,10 @@
 // The analytics service's stand-in: keeps every event it is sent.
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 
+#include "server/RequestLimit.h"
 #include "server/ServerClock.h"
 #include "server/http/Message.h"
 #include "server/store/Store.h"
@@ -12,7 +14,9 @@ namespace server {
 
 class AnalyticsApi {
  public:
-  AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash);
+  // `limit` holds batches per client address and per player; a batch holds at most `maxEvents`.
+  AnalyticsApi(Store& store, const ServerClock& clock, std::string apiKeyHash, RequestLimit& limit,
+               std::size_t maxEvents);
 
   // POST /v1/analytics/events, with "X-Api-Key". A batch is stored whole or not at all.
   void Events(const Request& request, const std::string& body, Response& response);
@@ -27,6 +31,8 @@ class AnalyticsApi {
   Store& _store;
   const ServerClock& _clock;
   std::string _apiKeyHash;
+  RequestLimit& _limit;
+  const std::size_t _maxEvents;
   std::atomic<int> _refusals{0};  // request threads take them while an admin call sets them
 };
 

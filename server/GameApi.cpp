@@ -6,6 +6,7 @@
 #include "server/Credentials.h"
 #include "server/Crypto.h"
 #include "server/Http.h"
+#include "server/InputText.h"
 
 namespace server {
 
@@ -33,6 +34,7 @@ void GameApi::StoreSave(const Request& request, const std::string& body, Respons
   if (state == envelope->end() || !state->is_string()) return ReplyError(response, 400, "\"state\" must be a string");
   const auto& text = state->get_ref<const std::string&>();
   if (!IsJsonObjectText(text)) return ReplyError(response, 400, "\"state\" must be the JSON text of an object");
+  if (HoldsNul(text)) return ReplyError(response, 400, "\"state\" must not hold a NUL character");
   _store.StoreSave(*user, text, _clock.NowSeconds());
   ReplyJson(response, 200, {{"ok", true}});
 }

@@ -56,6 +56,31 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--dev", options.dev,
                "turns on POST /admin/v1/clock and /admin/v1/analytics/refuse, for loopback callers only");
+  app.add_option("--signin-limit-per-address", options.signInRates.perAddress,
+                 "sign-ins a minute from one client address; 0: no limit")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--signin-limit-per-device", options.signInRates.perSender, "sign-ins a minute of one device; 0: no limit")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--analytics-limit-per-address", options.analyticsRates.perAddress,
+                 "analytics batches a minute from one client address; 0: no limit")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--analytics-limit-per-player", options.analyticsRates.perSender,
+                 "analytics batches a minute for one player; 0: no limit")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--analytics-max-events", options.maxEventsPerBatch, "events one analytics batch may hold")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--analytics-retention-days", options.analyticsRetentionDays,
+                 "days analytics events are kept before they are deleted")
+      ->check(CLI::Range(1, 100 * 366))
+      ->capture_default_str();
+  app.add_option("--trusted-proxy", options.trustedProxies,
+                 "address of a proxy whose X-Real-IP header names the client; repeatable")
+      ->allow_extra_args(false);
   bool printAnalytics = false;
   app.add_flag("--print-analytics", printAnalytics,
                "print the stored analytics events, one JSON line each in the order stored, and exit");

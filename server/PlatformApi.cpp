@@ -14,16 +14,19 @@ constexpr std::size_t CorrelationIdBytes = 16;
 
 }  // namespace
 
-PlatformApi::PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret)
-    : _store(store), _clock(clock), _game(game), _platformSecret(std::move(platformSecret)) {}
+PlatformApi::PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret,
+                         RequestLimit& limit)
+    : _store(store), _clock(clock), _game(game), _platformSecret(std::move(platformSecret)), _limit(limit) {}
 
-void PlatformApi::SignIn(const Request&, const std::string& body, Response& response) const {
+void PlatformApi::SignIn(const Request& request, const std::string& body, Response& response) const {
+  if (!_limit.AdmitAddress(request, response)) return;
   const auto signIn = ParseObjectBody(body);
   const auto deviceId = signIn ? ShortText(*signIn, "device_id") : std::nullopt;
   const auto deviceSecret = signIn ? ShortText(*signIn, "device_secret") : std::nullopt;
   if (!deviceId || !deviceSecret) {
     return ReplyError(response, 400, "\"device_id\" and \"device_secret\" must be non-empty strings");
   }
+  if (!_limit.AdmitSender(*deviceId, response)) return;
   const auto user = DeviceUser(*deviceId, *deviceSecret);
   if (!user) return ReplyError(response, 401, "wrong device secret");
   const std::string session =

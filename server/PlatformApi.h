@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/GameApi.h"
+#include "server/RequestLimit.h"
 #include "server/ServerClock.h"
 #include "server/http/Message.h"
 #include "server/store/Store.h"
@@ -14,7 +15,9 @@ namespace server {
 
 class PlatformApi {
  public:
-  PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret);
+  // `limit` holds sign-ins per client address and per device.
+  PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret,
+              RequestLimit& limit);
 
   // POST /platform/v1/signin: the first sign-in of a device registers it.
   void SignIn(const Request& request, const std::string& body, Response& response) const;
@@ -29,6 +32,7 @@ class PlatformApi {
   const ServerClock& _clock;
   const GameApi& _game;
   std::string _platformSecret;
+  RequestLimit& _limit;
 };
 
 }  // namespace server

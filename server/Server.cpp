@@ -5,13 +5,19 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "server/AnalyticsApi.h"
+#include "server/ClientAddress.h"
 #include "server/Crypto.h"
 #include "server/GameApi.h"
+#include "server/Housekeeping.h"
 #include "server/Http.h"
+#include "server/InputText.h"
 #include "server/PlatformApi.h"
+#include "server/RequestLimit.h"
 #include "server/ServerClock.h"
 #include "server/ServerContent.h"
 #include "server/ServerLog.h"
@@ -63,8 +69,7 @@ std::optional<std::int64_t> ClockOffset(std::string_view body) {
 }
 
 // POST /admin/v1/clock, routed only with --dev.
-void SetClock(ServerClock& clock, const Request& request, const std::string& body, Response& response) {
-  if (!IsLoopback(request.remoteAddress)) return ReplyError(response, 404, "not found");
+void SetClock(ServerClock& clock, const Request&, const std::string& body, Response& response) {
   const auto offset = ClockOffset(body);
   if (!offset) return ReplyError(response, 400, "\"offset_seconds\" must be a whole number of seconds within 100 years");
   clock.SetOffset(*offset);
@@ -85,8 +90,7 @@ std::optional<int> RefusedBatches(std::string_view body) {
 }
 
 // POST /admin/v1/analytics/refuse, routed only with --dev.
-void RefuseAnalytics(AnalyticsApi& analytics, const Request& request, const std::string& body, Response& response) {
-  if (!IsLoopback(request.remoteAddress)) return ReplyError(response, 404, "not found");
+void RefuseAnalytics(AnalyticsApi& analytics, const Request&, const std::string& body, Response& response) {
   const auto batches = RefusedBatches(body);
   if (!batches) return ReplyError(response, 400, "\"batches\" must be a whole number from 0 to 1000");
   analytics.RefuseNext(*batches);
@@ -98,14 +102,18 @@ void RefuseAnalytics(AnalyticsApi& analytics, const Request& request, const std:
 struct Server::Impl {
   explicit Impl(ServerOptions serverOptions)
       : options(std::move(serverOptions)),
+        trustedProxies(CanonicalAddresses(options.trustedProxies)),
         http(options.bind, options.port, {.limits = options.connections, .maxBodyBytes = options.maxBodyBytes},
              std::bind_front(&Impl::Route, this)),
         content(LoadServerContent(options.content)),
         store(OpenStore(options.db)),
         platformSecret(options.platformSecret.empty() ? RandomHex(PlatformSecretBytes) : options.platformSecret),
         game(*store, clock, Sha256Hex(platformSecret)),
-        platform(*store, clock, game, platformSecret),
-        analytics(*store, clock, Sha256Hex(options.analyticsKey.empty() ? content.analyticsKey : options.analyticsKey)) {
+        signInLimit(options.signInRates, options.trustedProxies),
+        analyticsLimit(options.analyticsRates, options.trustedProxies),
+        platform(*store, clock, game, platformSecret, signInLimit),
+        analytics(*store, clock, Sha256Hex(options.analyticsKey.empty() ? content.analyticsKey : options.analyticsKey),
+                  analyticsLimit, options.maxEventsPerBatch) {
     store->Migrate();
     AddRoutes();
   }
@@ -123,8 +131,8 @@ struct Server::Impl {
     Post("/platform/v1/handshake", std::bind_front(&PlatformApi::Handshake, &platform));
     Post("/v1/analytics/events", std::bind_front(&AnalyticsApi::Events, &analytics));
     if (options.dev) {
-      Post("/admin/v1/clock", std::bind_front(&SetClock, std::ref(clock)));
-      Post("/admin/v1/analytics/refuse", std::bind_front(&RefuseAnalytics, std::ref(analytics)));
+      DeveloperPost("/admin/v1/clock", std::bind_front(&SetClock, std::ref(clock)));
+      DeveloperPost("/admin/v1/analytics/refuse", std::bind_front(&RefuseAnalytics, std::ref(analytics)));
     }
   }
 
@@ -136,8 +144,18 @@ struct Server::Impl {
 
   void Post(const std::string& path, PostHandler handler) {
     routes[path]["POST"] = [handler = std::move(handler)](const Request& request, Response& response) {
+      // SQLite would keep a NUL where PostgreSQL refuses it: no store sees one.
+      if (HoldsNul(request.body)) return ReplyError(response, 400, "no text may hold a NUL character");
       handler(request, request.body, response);
     };
+  }
+
+  // For callers on this machine only: through a trusted proxy, the client it names must be.
+  void DeveloperPost(const std::string& path, PostHandler handler) {
+    Post(path, [this, handler = std::move(handler)](const Request& request, const std::string& body, Response& response) {
+      if (!IsLoopback(ClientAddress(request, trustedProxies))) return ReplyError(response, 404, DefaultReason(404));
+      handler(request, body, response);
+    });
   }
 
   // On a worker. HEAD is GET without the body; errors are {"error": ...}.
@@ -165,16 +183,20 @@ struct Server::Impl {
   }
 
   ServerOptions options;
+  const std::vector<std::string> trustedProxies;  // canonical forms
   HttpServer http;  // bound before anything else is read or created
   ServerContent content;
   std::unique_ptr<Store> store;
   ServerClock clock;
   std::string platformSecret;
   GameApi game;
+  RequestLimit signInLimit;
+  RequestLimit analyticsLimit;
   PlatformApi platform;
   AnalyticsApi analytics;
   std::map<std::string, std::map<std::string, Handler>> routes;  // path, then method
   bool started = false;
+  std::optional<Housekeeping> housekeeping;  // while started
 };
 
 Server::Server(ServerOptions options) : _impl(std::make_unique<Impl>(std::move(options))) {}
@@ -186,6 +208,7 @@ int Server::Start() {
   if (s.started) throw std::logic_error("the server is already started");
   s.started = true;
   s.http.Start(Workers(s.options));
+  s.housekeeping.emplace(*s.store, s.clock, s.options.analyticsRetentionDays, s.options.housekeepingPeriod);
   ServerLog().info("serving {} from {} with {}{}", BaseUrl(), s.options.content.string(), StoreName(s.options.db),
                    s.options.dev ? ", developer clock on" : "");
   return s.http.Port();
@@ -201,6 +224,7 @@ void Server::Stop() {
   if (!_impl->started) return;
   _impl->started = false;
   _impl->http.Stop();
+  _impl->housekeeping.reset();
   ServerLog().info("stopped");
 }
 

@@ -9,10 +9,14 @@
 // Connections are carried asynchronously by a few threads; the requests are handled by a pool of
 // workers, sized for the store, that share it (server/http/HttpServer.h).
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "server/RateLimiter.h"
 
 #include "server/http/HttpServer.h"
 
@@ -29,6 +33,15 @@ struct ServerOptions {
   std::size_t maxBodyBytes = 1 << 20;       // larger request bodies are refused with 413
   ConnectionLimits connections{};           // deadlines and caps per connection
   int workers = 0;                          // request handler threads; 0: as many as the store serves at once
+  // What one client can take: past these 429 with Retry-After (requests a minute, bursts of as
+  // many). The game signs in once a start and sends a batch every few seconds at most, or its
+  // whole queue of events (some 20 batches) back to back once it is online again.
+  RequestRates signInRates{.perAddress = 60, .perSender = 10};
+  RequestRates analyticsRates{.perAddress = 600, .perSender = 60};
+  std::size_t maxEventsPerBatch = 100;      // a larger analytics batch is refused with 413
+  std::vector<std::string> trustedProxies{};  // peers whose X-Real-IP names the client
+  int analyticsRetentionDays = 90;          // older analytics events are deleted
+  std::chrono::milliseconds housekeepingPeriod = std::chrono::minutes(5);  // between two purges
 };
 
 class Server {

@@ -184,6 +184,7 @@ Measurement MeasureServer(const std::string& db, const LoadOptions& options) {
   server::ServerOptions serverOptions;
   serverOptions.db = db;
   serverOptions.content = HEARTLINE_CONTENT_DIR;
+  serverOptions.signInRates = {};  // every player signs in from loopback: no limit per address
   server::Server server(std::move(serverOptions));
   const int port = server.Start();
   return RunPlayers(options, [&](int player) -> SaveCall {

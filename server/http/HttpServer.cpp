@@ -50,15 +50,6 @@ constexpr std::string_view ContinueLine = "HTTP/1.1 100 Continue\r\n\r\n";
 
 std::string Text(beast::string_view text) { return {text.data(), text.size()}; }
 
-// Paths come from the client: no control characters into the log.
-std::string Printable(std::string_view text) {
-  std::string printable(text);
-  for (char& c : printable) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return printable;
-}
-
 std::string Describe(std::exception_ptr error) {
   try {
     std::rethrow_exception(std::move(error));
@@ -126,13 +117,13 @@ struct Hub {
     try {
       if (Decode(request, response, maxBodyBytes)) handler(request, response);
     } catch (...) {
-      ServerLog().error("{} {} failed: {}", request.method, Printable(request.path),
-                        Describe(std::current_exception()));
+      ServerLog().error("{} {} failed: {}", request.method, ClientText(request.path),
+                        ClientText(Describe(std::current_exception())));
       response = Response();
       ReplyError(response, 500, "internal error");
     }
     const std::chrono::duration<double, std::milli> took = Clock::now() - start;
-    ServerLog().info("{} {} {} {:.1f} ms", request.method, Printable(request.path), response.status, took.count());
+    ServerLog().info("{} {} {} {:.1f} ms", request.method, ClientText(request.path), response.status, took.count());
     return response;
   }
 
@@ -318,7 +309,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto& head = _parser->get();
     const std::string method = Text(head.method_string());
     ServerLog().info("{} {} {}", method.empty() ? "-" : method,
-                     head.target().empty() ? "-" : Printable(Text(head.target())), status);
+                     head.target().empty() ? "-" : ClientText(Text(head.target())), status);
     _version = head.version() == 10 ? 10 : 11;
     _headOnly = false;
     Response response;

@@ -47,6 +47,9 @@ constexpr const char* TableStatements[] = {
     " event_type text NOT NULL,"
     " event_json text NOT NULL,"
     " received_at bigint NOT NULL)",
+    // For the purges.
+    "CREATE INDEX IF NOT EXISTS credentials_expires_at ON credentials (expires_at)",
+    "CREATE INDEX IF NOT EXISTS analytics_events_received_at ON analytics_events (received_at)",
 };
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
@@ -339,6 +342,14 @@ std::int64_t Integer(const Result& result, int column, int row = 0) {
 
 bool HasRow(const Result& result) { return PQntuples(result.get()) > 0; }
 
+// The rows an INSERT, UPDATE or DELETE changed.
+std::int64_t Changed(const Result& result) {
+  const std::string_view count = PQcmdTuples(result.get());
+  std::int64_t value = 0;
+  std::from_chars(count.data(), count.data() + count.size(), value);
+  return value;
+}
+
 std::string_view KindName(CredentialKind kind) {
   return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
 }
@@ -373,7 +384,7 @@ class PostgresStore final : public Store {
         "INSERT INTO devices (device_id, secret_hash, user_id) VALUES ($1, $2, $3)"
         " ON CONFLICT (device_id) DO NOTHING",
         {device.deviceId, device.secretHash, device.userId});
-    return std::string_view(PQcmdTuples(result.get())) == "1";
+    return Changed(result) == 1;
   }
 
   void AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
@@ -389,6 +400,12 @@ class PostgresStore final : public Store {
         {hash, KindName(kind), now});
     if (!HasRow(result)) return std::nullopt;
     return Text(result, 0);
+  }
+
+  std::int64_t DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) override {
+    return Changed(_pool.Acquire()->Exec(
+        "DELETE FROM credentials WHERE hash IN (SELECT hash FROM credentials WHERE expires_at <= $1 LIMIT $2)",
+        {now, limit}));
   }
 
   std::optional<std::string> LoadSave(const std::string& userId) override {
@@ -419,6 +436,12 @@ class PostgresStore final : public Store {
 
   std::int64_t CountAnalyticsEvents() override {
     return Integer(_pool.Acquire()->Exec("SELECT count(*) FROM analytics_events"), 0);
+  }
+
+  std::int64_t DeleteAnalyticsEventsBefore(UnixSeconds cutoff, std::int64_t limit) override {
+    return Changed(_pool.Acquire()->Exec(
+        "DELETE FROM analytics_events WHERE id IN (SELECT id FROM analytics_events WHERE received_at < $1 LIMIT $2)",
+        {cutoff, limit}));
   }
 
   std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) override {

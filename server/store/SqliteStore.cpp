@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -88,6 +90,20 @@ class Transaction {
   bool _committed = false;
 };
 
+// Refuses, before the server listens, a file that would take no save or holds damaged ones.
+void Prepare(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) throw StoreError("it is read-only");
+  sqlite3_busy_timeout(db, BusyTimeoutMs);
+  Statement journal(db, "PRAGMA journal_mode=WAL");
+  if (!journal.Step() || journal.Text(0) != "wal") throw StoreError("it cannot use WAL");
+  Execute(db, "PRAGMA synchronous=FULL");
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (std::string result = check.Step() ? check.Text(0) : "no answer"; result != "ok") {
+    std::replace(result.begin(), result.end(), '\n', ' ');
+    throw StoreError("it fails SQLite's quick check: " + result);
+  }
+}
+
 std::string_view KindName(CredentialKind kind) {
   return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
 }
@@ -105,10 +121,10 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) {
     throw StoreError("SQLite: cannot open " + file.string() + ": " + reason);
   }
   try {
-    sqlite3_busy_timeout(_db, BusyTimeoutMs);
-    Statement journal(_db, "PRAGMA journal_mode=WAL");
-    if (!journal.Step() || journal.Text(0) != "wal") throw StoreError("SQLite: " + file.string() + " cannot use WAL");
-    Execute(_db, "PRAGMA synchronous=FULL");
+    Prepare(_db);
+  } catch (const StoreError& error) {
+    sqlite3_close(_db);
+    throw StoreError("SQLite: cannot use " + file.string() + ": " + error.what());
   } catch (...) {
     sqlite3_close(_db);
     throw;
@@ -129,7 +145,10 @@ void SqliteStore::Migrate() {
           "  user_id TEXT PRIMARY KEY, state TEXT NOT NULL, updated_at INTEGER NOT NULL);"
           "CREATE TABLE IF NOT EXISTS analytics_events ("
           "  id INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, event_type TEXT NOT NULL,"
-          "  event_json TEXT NOT NULL, received_at INTEGER NOT NULL);");
+          "  event_json TEXT NOT NULL, received_at INTEGER NOT NULL);"
+          // For the purges.
+          "CREATE INDEX IF NOT EXISTS credentials_expires_at ON credentials (expires_at);"
+          "CREATE INDEX IF NOT EXISTS analytics_events_received_at ON analytics_events (received_at);");
   transaction.Commit();
 }
 
@@ -164,6 +183,15 @@ std::optional<std::string> SqliteStore::FindCredentialUser(CredentialKind kind, 
   return find.Text(0);
 }
 
+std::int64_t SqliteStore::DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) {
+  std::lock_guard lock(_mutex);
+  Statement purge(_db,
+                  "DELETE FROM credentials WHERE hash IN"
+                  " (SELECT hash FROM credentials WHERE expires_at <= ? LIMIT ?)");
+  purge.Bind(1, now).Bind(2, limit).Run();
+  return sqlite3_changes(_db);
+}
+
 std::optional<std::string> SqliteStore::LoadSave(const std::string& userId) {
   std::lock_guard lock(_mutex);
   Statement load(_db, "SELECT state FROM saves WHERE user_id = ?");
@@ -194,6 +222,15 @@ std::int64_t SqliteStore::CountAnalyticsEvents() {
   Statement count(_db, "SELECT COUNT(*) FROM analytics_events");
   count.Step();
   return count.Int(0);
+}
+
+std::int64_t SqliteStore::DeleteAnalyticsEventsBefore(UnixSeconds cutoff, std::int64_t limit) {
+  std::lock_guard lock(_mutex);
+  Statement purge(_db,
+                  "DELETE FROM analytics_events WHERE id IN"
+                  " (SELECT id FROM analytics_events WHERE received_at < ? LIMIT ?)");
+  purge.Bind(1, cutoff).Bind(2, limit).Run();
+  return sqlite3_changes(_db);
 }
 
 std::vector<StoredAnalyticsEvent> SqliteStore::ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) {

@@ -17,7 +17,8 @@ namespace server {
 
 class SqliteStore final : public Store {
  public:
-  // Creates the file, and its folder, when missing; throws StoreError when it cannot be opened.
+  // Creates the file, and its folder, when missing. Throws StoreError naming the file when it
+  // cannot be opened, is read-only, or fails SQLite's quick check (a damaged file).
   explicit SqliteStore(const std::filesystem::path& file);
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
@@ -29,10 +30,12 @@ class SqliteStore final : public Store {
   void AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
                      UnixSeconds expiresAt) override;
   std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash, UnixSeconds now) override;
+  std::int64_t DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) override;
   std::optional<std::string> LoadSave(const std::string& userId) override;
   void StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) override;
   void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) override;
   std::int64_t CountAnalyticsEvents() override;
+  std::int64_t DeleteAnalyticsEventsBefore(UnixSeconds cutoff, std::int64_t limit) override;
   std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) override;
 
  private:

@@ -62,6 +62,10 @@ class Store {
   virtual std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash,
                                                         UnixSeconds now) = 0;
 
+  // Deletes up to `limit` credentials that are dead at `now`; returns how many it deleted (fewer
+  // than `limit`: none are left). In small steps, so requests are not held up behind a long delete.
+  virtual std::int64_t DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) = 0;
+
   // The last stored save text of a user, or none for a new player.
   virtual std::optional<std::string> LoadSave(const std::string& userId) = 0;
   // Replaces the user's save (insert or update) and returns once it is durable.
@@ -70,6 +74,8 @@ class Store {
   // Appends a batch atomically: all events or none.
   virtual void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) = 0;
   virtual std::int64_t CountAnalyticsEvents() = 0;
+  // Deletes up to `limit` events received before `cutoff`; returns how many, as above.
+  virtual std::int64_t DeleteAnalyticsEventsBefore(UnixSeconds cutoff, std::int64_t limit) = 0;
   // The events stored after the one with id `afterId` (0: from the first), in the order they were
   // stored, at most `limit` of them; page on with the last id read. (With several servers writing
   // at once, PostgreSQL may show a batch only after a later one with larger ids: read back once

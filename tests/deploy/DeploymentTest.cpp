@@ -117,8 +117,10 @@ class DeploymentTest : public testing::Test {
     const std::string db = server::FreshStoreUri("Postgres", _dir);
     // Started together, as a deployment's servers are, on a database neither has set up yet; with
     // the developer switches on, so that a case can show nginx keeps them from outside.
-    auto second = std::async(std::launch::async, [&db] { return std::make_unique<ServerProcess>(db, 0, true); });
-    _first = std::make_unique<ServerProcess>(db, 0, true);
+    const std::vector<std::string> behindNginx = {"--trusted-proxy", "127.0.0.1"};
+    auto second = std::async(std::launch::async,
+                             [&] { return std::make_unique<ServerProcess>(db, 0, true, behindNginx); });
+    _first = std::make_unique<ServerProcess>(db, 0, true, behindNginx);
     _second = second.get();
     _nginx = std::make_unique<NginxProcess>(_dir.Path(), _first->Port(), _second->Port());
   }

@@ -10,16 +10,18 @@
 
 namespace {
 
-std::vector<std::string> Arguments(const std::string& db, int port, bool dev) {
+std::vector<std::string> Arguments(const std::string& db, int port, bool dev, const std::vector<std::string>& extra) {
   std::vector<std::string> arguments{HEARTLINE_SERVER_EXE, "--port", std::to_string(port), "--db", db, "--content",
                                      HEARTLINE_CONTENT_DIR};
   if (dev) arguments.push_back("--dev");
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
   return arguments;
 }
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& db, int port, bool dev) : _process(Arguments(db, port, dev)) {
+ServerProcess::ServerProcess(const std::string& db, int port, bool dev, const std::vector<std::string>& extraArguments)
+    : _process(Arguments(db, port, dev, extraArguments)) {
   const auto line = _process.ReadLine(ChildProcess::Clock::now() + std::chrono::seconds(StartLimitSeconds));
   std::smatch match;
   if (!line || !std::regex_match(*line, match, std::regex("listening on (http://127\\.0\\.0\\.1:([0-9]+))"))) {

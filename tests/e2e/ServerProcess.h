@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/ChildProcess.h"
 
@@ -23,8 +24,9 @@ class ServerProcess {
 
   // Starts it on `db` with the shipped content and returns once it listens; port 0 picks a free one;
   // `dev` turns on its developer clock (--dev). Throws std::runtime_error when it exits first or
-  // does not listen within the limit.
-  explicit ServerProcess(const std::string& db, int port = 0, bool dev = false);
+  // does not listen within the limit. `extraArguments` follow the others (e.g. "--trusted-proxy", "127.0.0.1").
+  explicit ServerProcess(const std::string& db, int port = 0, bool dev = false,
+                         const std::vector<std::string>& extraArguments = {});
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
   ~ServerProcess();  // kills it when still running

@@ -12,6 +12,7 @@
 
 #include "server/store/Store.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/server/TestStores.h"
 #include "tests/support/ChildProcess.h"
 
 namespace server {
@@ -72,6 +73,35 @@ TEST(MainPortTest, ASecondServerOnATakenPortExitsBeforeItCreatesAnyFile) {
 std::string SignalName(const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 INSTANTIATE_TEST_SUITE_P(Signals, MainTest, testing::Values(SIGTERM, SIGINT), SignalName);
+
+// The limits' flags reach the server: behind the trusted proxy each client named has its own count.
+TEST(MainLimitsTest, TakesTheTrustedProxyAndTheSignInLimitFromItsFlags) {
+  engine::TempDir dir;
+  ChildProcess process({HEARTLINE_SERVER_EXE, "--port", "0", "--db", "sqlite:" + (dir / "heartline.db").string(),
+                        "--trusted-proxy", "192.0.2.1", "--trusted-proxy", "127.0.0.1",
+                        "--signin-limit-per-address", "1"});
+  const std::string line = process.ReadLine(Deadline()).value_or("");
+  ASSERT_TRUE(line.starts_with("listening on ")) << line;
+  httplib::Client client(line.substr(std::string("listening on ").size()));
+  const auto signIn = [&](const std::string& device, const std::string& address) {
+    const auto answer = client.Post("/platform/v1/signin", {{"X-Real-IP", address}},
+                                    R"({"device_id": ")" + device + R"(", "device_secret": "s"})", "application/json");
+    return answer ? answer->status : 0;
+  };
+  EXPECT_EQ(signIn("phone-1", "198.51.100.1"), 200);
+  EXPECT_EQ(signIn("phone-2", "198.51.100.1"), 429);
+  EXPECT_EQ(signIn("phone-3", "198.51.100.2"), 200);
+}
+
+// Saves that could not be trusted stop the server before it says it listens.
+TEST(MainStoreTest, ADamagedDatabaseStopsItBeforeListening) {
+  engine::TempDir dir;
+  const std::string db = SqliteFileWithSaves(dir);
+  DamageSqliteFile(dir / "heartline.db");
+  ChildProcess process({HEARTLINE_SERVER_EXE, "--port", "0", "--db", db});
+  EXPECT_EQ(process.ReadLine(Deadline()), std::nullopt);
+  EXPECT_EQ(process.Wait(Deadline()), std::optional(1));
+}
 
 // More events than one page of the printout holds, so that paging shows too.
 TEST(MainPrintTest, PrintsTheStoredAnalyticsEventsInOrderAndExits) {

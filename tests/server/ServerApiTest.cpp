@@ -4,6 +4,8 @@
 #include <httplib.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -24,6 +27,8 @@
 
 #include "engine/data/DateTime.h"
 #include "engine/data/Json.h"
+#include "engine/platform/AnalyticsClient.h"
+#include "server/Crypto.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "server/store/Store.h"
@@ -73,6 +78,23 @@ void ExpectRefused(const httplib::Result& result, int status) {
   const json body = json::parse(result->body, nullptr, false);
   EXPECT_TRUE(body.is_object() && body.size() == 1 && body.contains("error") && body["error"].is_string())
       << result->body;
+}
+
+// A refusal for too many requests, with the wait in whole seconds within the limit's minute.
+void ExpectTooMany(const httplib::Result& result) {
+  ExpectRefused(result, 429);
+  if (!result) return;
+  const std::string wait = result->get_header_value("Retry-After");
+  ASSERT_TRUE(!wait.empty() && std::all_of(wait.begin(), wait.end(), [](char c) { return std::isdigit(c) != 0; }))
+      << "Retry-After: " << wait;
+  EXPECT_GE(std::stoi(wait), 1);
+  EXPECT_LE(std::stoi(wait), 60);
+}
+
+std::string EventBatch(const std::string& userId, const std::string& eventType, std::size_t events = 1) {
+  json batch = {{"user_id", userId}, {"events", json::array()}};
+  for (std::size_t i = 0; i < events; ++i) batch["events"].push_back({{"event_type", eventType}});
+  return batch.dump();
 }
 
 // The status code of a request written by hand, for what httplib's client never sends.
@@ -246,6 +268,10 @@ TEST_P(ServerApiTest, ARefusedSaveChangesNothingStored) {
       {"state text of a string", token, R"({"state": "\"{}\""})", 400},
       {"state text with more after the object", token, R"({"state": "{} {}"})", 400},
       {"a body nested too deep", token, deep, 400},
+      {"a NUL in the state", token, R"({"state": "{\"name\": \"a\u0000b\"}"})", 400},
+      {"a NUL escaped in the state's own text", token, R"({"state": "{\"name\": \"a\\u0000b\"}"})", 400},
+      {"a NUL in a name of the state", token, R"({"state": "{\"a\\u0000\": 1}"})", 400},
+      {"a NUL beside the state", token, R"({"state": "{}", "note": "\u0000"})", 400},
       {"a body over the limit", token, oversized, 413},
   };
   for (const Case& c : cases) {
@@ -284,6 +310,38 @@ TEST_P(ServerApiTest, TheBodyLimitHoldsForTheBytesThatArrive) {
   ASSERT_EQ(atLimit.size(), BodyLimit);
   Ok(Post("/v1/save", atLimit, Bearer(player.token)), "save at the limit");
   EXPECT_TRUE(Holds(player, atLimit));
+}
+
+// SQLite would keep a NUL where PostgreSQL refuses it: each store must be given the same text.
+TEST_P(ServerApiTest, ANulInAnyTextIsRefusedAndStoresNothing) {
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  struct Case {
+    const char* path;
+    std::string body;
+    httplib::Headers headers;
+  };
+  for (const Case& c : {
+           Case{"/platform/v1/signin", R"({"device_id": "phone\u0000", "device_secret": "s"})", {}},
+           Case{"/platform/v1/signin", R"({"device_id": "phone", "device_secret": "s\u0000"})", {}},
+           Case{"/v1/handshake", R"({"user_id": "u\u00001"})", Bearer(PlatformSecret)},
+           Case{"/v1/analytics/events", R"({"user_id": "u\u0000", "events": []})", key},
+           Case{"/v1/analytics/events", R"({"user_id": "u", "events": [{"event_type": "a\u0000"}]})", key},
+           Case{"/v1/analytics/events",
+                R"({"user_id": "u", "events": [{"event_type": "a", "event_properties": {"k": "\u0000"}}]})", key},
+           Case{"/v1/analytics/events",
+                R"({"user_id": "u", "events": [{"event_type": "a", "event_properties": {"\u0000": 1}}]})", key},
+       }) {
+    SCOPED_TRACE(c.body);
+    ExpectRefused(Post(c.path, c.body, c.headers), 400);
+  }
+  EXPECT_FALSE(OpenStore(uri)->FindDevice("phone"));
+  EXPECT_EQ(StoredEvents(), 0);
+
+  // A backslash before "u0000" is only text.
+  Ok(Post("/v1/analytics/events",
+          R"({"user_id": "u", "events": [{"event_type": "a", "event_properties": {"path": "C:\\u0000"}}]})", key),
+     "a backslash");
+  EXPECT_EQ(StoredEvents(), 1);
 }
 
 TEST_P(ServerApiTest, LoadingWantsAValidGameToken) {
@@ -393,6 +451,18 @@ TEST_P(ServerApiTest, TheDeveloperClockIsThereOnlyWithDev) {
   ASSERT_TRUE(now);
   const auto machine = engine::DateTime::FromTimePoint(std::chrono::system_clock::now());
   EXPECT_LT((*now - machine).TotalDays(), 1);
+}
+
+// Behind a proxy on this machine every peer is loopback: the client the proxy names decides.
+TEST_P(ServerApiTest, TheDeveloperSwitchesAnswerOnlyCallersOnThisMachineBehindAProxyToo) {
+  ServerOptions options = Options();
+  options.trustedProxies = {"127.0.0.1"};
+  Restart(options);
+  const std::string body = json{{"offset_seconds", 60}}.dump();
+  ExpectRefused(Post("/admin/v1/clock", body, {{"X-Real-IP", "198.51.100.1"}}), 404);
+  ExpectRefused(Post("/admin/v1/analytics/refuse", json{{"batches", 1}}.dump(), {{"X-Real-IP", "198.51.100.1"}}), 404);
+  Ok(Post("/admin/v1/clock", body, {{"X-Real-IP", "127.0.0.1"}}), "a caller on this machine");
+  Ok(Post("/admin/v1/clock", body), "the proxy's own call");
 }
 
 TEST_P(ServerApiTest, AuthoredFilesAreServedAsTheyAre) {
@@ -520,6 +590,151 @@ TEST_P(ServerApiTest, TheLogNamesEachRequestButNoCredential) {
                                     std::string(PlatformSecret), ContentKey()}) {
     EXPECT_THAT(log, Not(HasSubstr(secret.substr(0, 12))));
   }
+}
+
+// A client's path reaches the log cut short, however long it was.
+TEST_P(ServerApiTest, TheLogCutsWhatAClientSent) {
+  std::ostringstream logged;
+  const auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
+  ServerLog().sinks().push_back(sink);
+  const std::string path = "/v1/" + std::string(5000, 'x');
+  ExpectRefused(Get(path), 404);
+  Restart(Options());
+  ServerLog().sinks().pop_back();
+
+  const std::string log = logged.str();
+  EXPECT_THAT(log, HasSubstr("GET /v1/xxx"));
+  EXPECT_THAT(log, HasSubstr("... (5004 bytes) 404"));
+  EXPECT_THAT(log, Not(HasSubstr(std::string(1000, 'x'))));
+}
+
+TEST_P(ServerApiTest, SignInsAreLimitedPerDeviceAndPerAddress) {
+  ServerOptions options = Options();
+  options.signInRates = {.perAddress = 3, .perSender = 2};
+  Restart(options);
+
+  Ok(SignIn("phone-1", "s"), "first sign-in");
+  Ok(SignIn("phone-1", "s"), "second sign-in");
+  const auto third = SignIn("phone-1", "s");
+  ExpectTooMany(third);
+  EXPECT_EQ(third->get_header_value("Retry-After"), "30");  // two a minute
+  ExpectTooMany(SignIn("phone-2", "s"));  // the address has had its three
+  EXPECT_FALSE(OpenStore(uri)->FindDevice("phone-2"));
+}
+
+TEST_P(ServerApiTest, BehindATrustedProxyTheClientIsTheOneItNames) {
+  ServerOptions options = Options();
+  options.signInRates = {.perAddress = 1, .perSender = 0};
+  options.trustedProxies = {"127.0.0.1"};
+  Restart(options);
+  const auto signIn = [&](const std::string& device, const char* address) {
+    return Post("/platform/v1/signin", json{{"device_id", device}, {"device_secret", "s"}}.dump(),
+                {{"X-Real-IP", address}});
+  };
+  Ok(signIn("phone-1", "198.51.100.1"), "first client");
+  ExpectTooMany(signIn("phone-2", "198.51.100.1"));
+  Ok(signIn("phone-3", "198.51.100.2"), "second client");
+
+  // Unless the peer is trusted, the header names nobody: a client cannot pick its address.
+  options.trustedProxies = {};
+  Restart(options);
+  Ok(signIn("phone-4", "198.51.100.3"), "a client");
+  ExpectTooMany(signIn("phone-5", "198.51.100.4"));
+
+  options.trustedProxies = {"nginx"};
+  EXPECT_THROW(Server{options}, std::invalid_argument);
+}
+
+TEST_P(ServerApiTest, AnalyticsBatchesAreLimitedPerPlayerAndPerAddress) {
+  ServerOptions options = Options();
+  options.analyticsRates = {.perAddress = 4, .perSender = 2};
+  Restart(options);
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+
+  Ok(Post("/v1/analytics/events", EventBatch("u1", "a"), key), "first batch");
+  Ok(Post("/v1/analytics/events", EventBatch("u1", "b"), key), "second batch");
+  ExpectTooMany(Post("/v1/analytics/events", EventBatch("u1", "c"), key));
+  // Before sign-in there is no player: only the address counts them.
+  Ok(Post("/v1/analytics/events", EventBatch("", "d"), key), "a batch before sign-in");
+  ExpectTooMany(Post("/v1/analytics/events", EventBatch("", "e"), key));
+  EXPECT_EQ(StoredEvents(), 3);
+}
+
+TEST_P(ServerApiTest, AnAnalyticsBatchHoldsAtMostItsCap) {
+  ServerOptions options = Options();
+  options.maxEventsPerBatch = 3;
+  Restart(options);
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+
+  ExpectRefused(Post("/v1/analytics/events", EventBatch("u1", "a", 4), key), 413);
+  EXPECT_EQ(StoredEvents(), 0);
+  Ok(Post("/v1/analytics/events", EventBatch("u1", "a", 3), key), "a batch at the cap");
+  EXPECT_EQ(StoredEvents(), 3);
+}
+
+// The game signs in on each start and, back after an outage, sends its whole queue of events at
+// once, batch after batch: the default limits take that.
+TEST_P(ServerApiTest, APlayersOwnUseStaysWithinTheDefaultLimits) {
+  Restart({.db = uri, .content = HEARTLINE_CONTENT_DIR});
+  const Player player = SignedIn("ann");
+  for (int start = 0; start < 5; ++start) Ok(SignIn("device-ann", "secret-ann"), "a later start");
+
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  constexpr std::size_t batches = engine::AnalyticsClient::MaxQueue / engine::AnalyticsClient::MaxBatch;
+  for (std::size_t i = 0; i < batches; ++i) {
+    Ok(Post("/v1/analytics/events", EventBatch(player.userId, "e", engine::AnalyticsClient::MaxBatch), key),
+       "batch " + std::to_string(i));
+  }
+  EXPECT_EQ(StoredEvents(), static_cast<std::int64_t>(engine::AnalyticsClient::MaxQueue));
+}
+
+TEST_P(ServerApiTest, ExpiredCredentialsAndOldAnalyticsEventsArePurged) {
+  ServerOptions options = Options();
+  options.housekeepingPeriod = std::chrono::milliseconds(10);
+  options.analyticsRetentionDays = 90;
+  Restart(options);
+  const Player player = SignedIn("ann");
+  Ok(Post("/v1/save", SaveBody({{"intValues", {{"level_", 3}}}}), Bearer(player.token)), "save");
+  const httplib::Headers key = {{"X-Api-Key", ContentKey()}};
+  Ok(Post("/v1/analytics/events", EventBatch(player.userId, "old"), key), "old event");
+  SetClock(60 * Day);
+  Ok(Post("/v1/analytics/events", EventBatch(player.userId, "recent"), key), "recent event");
+  SetClock(100 * Day);
+
+  // Asked at time 0, a credential still stored is found.
+  const auto store = OpenStore(uri);
+  const auto purged = [&] {
+    return !store->FindCredentialUser(CredentialKind::GameToken, Sha256Hex(player.token), 0) &&
+           !store->FindCredentialUser(CredentialKind::PlatformSession, Sha256Hex(player.session), 0) &&
+           store->CountAnalyticsEvents() == 1;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!purged() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(purged());
+  EXPECT_EQ(store->ReadAnalyticsEvents(0, 10).at(0).event.eventType, "recent");
+  EXPECT_TRUE(store->LoadSave(player.userId));  // saves are never purged
+}
+
+// More rows than one delete takes, all due when the server starts: its first sweep takes them all.
+TEST_P(ServerApiTest, TheFirstSweepPurgesEverythingDueInSteps) {
+  {
+    const auto store = OpenStore(uri);
+    store->AddCredential(CredentialKind::GameToken, "dead-token", "u1", 1);
+    store->AddAnalyticsEvents(std::vector<AnalyticsEvent>(20'001, {"u1", "old", "{}", 1}));
+  }
+  ServerOptions options = Options();
+  options.housekeepingPeriod = std::chrono::hours(1);
+  Restart(options);
+
+  const auto store = OpenStore(uri);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (store->CountAnalyticsEvents() > 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(store->CountAnalyticsEvents(), 0);
+  EXPECT_FALSE(store->FindCredentialUser(CredentialKind::GameToken, "dead-token", 0));
 }
 
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }

@@ -2,8 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +143,38 @@ TEST_P(StoreTest, AnalyticsEventsReadBackInTheOrderStored) {
   EXPECT_TRUE(store->ReadAnalyticsEvents(read.back().id, 10).empty());
 }
 
+TEST_P(StoreTest, ExpiredCredentialsArePurgedInSteps) {
+  store->AddCredential(CredentialKind::GameToken, "dead-1", "user-1", 100);
+  store->AddCredential(CredentialKind::PlatformSession, "dead-2", "user-1", 200);
+  store->AddCredential(CredentialKind::GameToken, "dead-3", "user-2", 300);  // dead at its deadline
+  store->AddCredential(CredentialKind::GameToken, "live-1", "user-1", 301);
+  store->AddCredential(CredentialKind::PlatformSession, "live-2", "user-2", 5000);
+
+  EXPECT_EQ(store->DeleteExpiredCredentials(300, 2), 2);
+  EXPECT_EQ(store->DeleteExpiredCredentials(300, 2), 1);
+  EXPECT_EQ(store->DeleteExpiredCredentials(300, 2), 0);
+
+  // Asked at time 0, every credential still stored is found.
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::GameToken, "dead-1", 0), std::nullopt);
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::PlatformSession, "dead-2", 0), std::nullopt);
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::GameToken, "dead-3", 0), std::nullopt);
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::GameToken, "live-1", 0), "user-1");
+  EXPECT_EQ(store->FindCredentialUser(CredentialKind::PlatformSession, "live-2", 0), "user-2");
+}
+
+TEST_P(StoreTest, AnalyticsEventsBeforeTheCutoffArePurgedInSteps) {
+  store->AddAnalyticsEvents({{"u", "a", "{}", 5}, {"u", "b", "{}", 6}, {"u", "c", "{}", 6}});
+  store->AddAnalyticsEvents({{"u", "d", "{}", 7}, {"u", "e", "{}", 9}});
+
+  EXPECT_EQ(store->DeleteAnalyticsEventsBefore(7, 2), 2);
+  EXPECT_EQ(store->DeleteAnalyticsEventsBefore(7, 2), 1);
+  EXPECT_EQ(store->DeleteAnalyticsEventsBefore(7, 2), 0);
+
+  std::string kept;
+  for (const StoredAnalyticsEvent& stored : store->ReadAnalyticsEvents(0, 10)) kept += stored.event.eventType;
+  EXPECT_EQ(kept, "de");
+}
+
 std::string StoreName(const testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::ValuesIn(TestStoreKinds()), StoreName);
@@ -159,6 +196,53 @@ TEST(OpenStoreTest, CreatesTheFoldersOfAnSqliteFile) {
   const auto file = dir / "saves/players/heartline.db";
   OpenStore("sqlite:" + file.string())->Migrate();
   EXPECT_TRUE(std::filesystem::exists(file));
+}
+
+// Whether opening the store fails with a message that matches `message` (an extended regex),
+// run in a child process as a user that file permissions hold back even when the tests run as root.
+void ExpectRefusedAsUnprivilegedUser(const std::string& db, const std::string& message) {
+  EXPECT_EXIT(
+      {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(2);
+        try {
+          OpenStore(db)->Migrate();
+        } catch (const StoreError& error) {
+          std::fputs(error.what(), stderr);
+          std::exit(0);
+        }
+        std::exit(1);
+      },
+      testing::ExitedWithCode(0), message);
+}
+
+TEST(OpenStoreTest, RefusesAReadOnlySqliteFileNamingIt) {
+  engine::TempDir dir;
+  const std::string db = SqliteFileWithSaves(dir);
+  std::filesystem::permissions(dir / "heartline.db", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::others_read);
+  ExpectRefusedAsUnprivilegedUser(db, "cannot use " + (dir / "heartline.db").string() + ": it is read-only");
+}
+
+TEST(OpenStoreTest, RefusesADamagedSqliteFileNamingIt) {
+  engine::TempDir dir;
+  const std::string db = SqliteFileWithSaves(dir);
+  const auto file = dir / "heartline.db";
+  DamageSqliteFile(file);
+  try {
+    OpenStore(db)->Migrate();
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("cannot use " + file.string() + ": it fails SQLite's quick check"));
+  }
+
+  std::ofstream(file, std::ios::trunc) << "not a database, only text long enough to hold a header of one";
+  try {
+    OpenStore(db)->Migrate();
+    ADD_FAILURE() << "opened";
+  } catch (const StoreError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("cannot use " + file.string()));
+  }
 }
 
 }  // namespace
