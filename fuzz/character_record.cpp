@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/data/DataError.h"
+#include "fuzz/FullLogRing.h"
 #include "fuzz/Require.h"
 #include "game/characters/NpcSettingsReader.h"
 
@@ -28,6 +29,11 @@ const std::filesystem::path& ContentFolder() {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FillLogRing();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::filesystem::path file = ContentFolder() / "Characters" / "Fuzz.json";

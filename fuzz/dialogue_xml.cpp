@@ -5,8 +5,14 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "fuzz/FullLogRing.h"
 #include "fuzz/Require.h"
 #include "game/dialogue/DialogueSerializer.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FillLogRing();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const engine::LogCapture log;

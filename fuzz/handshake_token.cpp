@@ -8,8 +8,14 @@
 #include <string_view>
 
 #include "engine/log/MaskSecret.h"
+#include "fuzz/FullLogRing.h"
 #include "fuzz/Require.h"
 #include "game/core/KestroTokenParser.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FillLogRing();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view payload(reinterpret_cast<const char*>(data), size);

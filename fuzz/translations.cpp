@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FullLogRing.h"
 #include "fuzz/Require.h"
 #include "game/screens/LocalizationProvider.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FillLogRing();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   LocalizationProvider::SetLocalizationFiles({{"Fuzz.csv", std::string(reinterpret_cast<const char*>(data), size)}});
