@@ -1,13 +1,14 @@
 // A character file beside the shipped art, so its pictures and animations resolve: read, or
 // refused with a DataError naming the file.
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 
 #include "engine/data/DataError.h"
 #include "fuzz/FullLogRing.h"
@@ -16,16 +17,19 @@
 
 namespace {
 
-// A content folder of our own whose Art/ is the shipped one.
-const std::filesystem::path& ContentFolder() {
-  static const std::filesystem::path folder = [] {
-    auto made = std::filesystem::temp_directory_path() / ("heartline-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(made / "Characters");
-    std::filesystem::create_directory_symlink(std::filesystem::path(HEARTLINE_CONTENT_DIR) / "Art", made / "Art");
-    std::atexit([] { std::filesystem::remove_all(ContentFolder()); });
-    return made;
+// In a content folder of the build tree whose Art/ is the shipped one; named by the process, as
+// runs of this target may go on side by side. libFuzzer ends a run without exit handlers, so each
+// input's file is removed once read.
+const std::filesystem::path& InputFile() {
+  static const std::filesystem::path file = [] {
+    const std::filesystem::path folder = HEARTLINE_FUZZ_CONTENT_DIR;
+    std::filesystem::create_directories(folder / "Characters");
+    std::error_code madeByAnotherRun;
+    std::filesystem::create_directory_symlink(std::filesystem::path(HEARTLINE_CONTENT_DIR) / "Art", folder / "Art",
+                                              madeByAnotherRun);
+    return folder / "Characters" / (std::to_string(getpid()) + ".json");
   }();
-  return folder;
+  return file;
 }
 
 }  // namespace
@@ -36,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path file = ContentFolder() / "Characters" / "Fuzz.json";
+  const std::filesystem::path& file = InputFile();
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), size);
   try {
     NpcSettingsReader::ReadNpcSettings(file);
@@ -44,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string message = error.what();
     Require(message.find(file.string()) != std::string::npos, "a refused file is named", message);
   }
+  std::filesystem::remove(file);
   return 0;
 }
