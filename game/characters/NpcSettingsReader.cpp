@@ -156,9 +156,14 @@ void CheckAnimatedContent(const NpcSettings& character, const std::string& sourc
   }
 }
 
-// The figure's own file.
+// The figure's own file; a broken one names it after the character's field.
 engine::SkeletonData ReadSkeleton(const SettingsObject& from, const std::filesystem::path& file) {
-  return engine::LoadSkeletonData(ContentFolder(file) / NonEmpty(from, "skeleton"));
+  const std::string skeletonFile = NonEmpty(from, "skeleton");
+  try {
+    return engine::LoadSkeletonData(ContentFolder(file) / skeletonFile);
+  } catch (const engine::DataError& error) {
+    from.Fail("skeleton", error.what());
+  }
 }
 
 // The room's figure wears a cloth by switching to the skin of the cloth's skinName.
