@@ -30,6 +30,10 @@ namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// What an answer's body may hold unless a request says otherwise: well above anything the game
+// server sends, far below what would hurt the game to hold.
+inline constexpr std::size_t DefaultMaxResponseBytes = 4 << 20;
+
 // Every member has an initializer so that designated initializers may leave any out:
 // {.url = timeUrl}.
 struct HttpRequest {
@@ -38,6 +42,8 @@ struct HttpRequest {
   HttpHeaders headers{};
   std::string body{};          // UTF-8, sent as given (not for GET)
   double timeoutSeconds = 30;  // for the whole exchange, connecting included; must be above 0
+  // A longer answer body stops the transfer at once and the request fails (a connection error).
+  std::size_t maxResponseBytes = DefaultMaxResponseBytes;
 };
 
 struct HttpResponse {
