@@ -366,7 +366,10 @@ std::size_t HttpClient::InFlight() const { return multi_->Live(); }
 void HttpClient::OnNetworkPhase() {
   if (multi_->Live() == 0) return;
   // A little past the longest time-out, so that curl's own time-out ends a stalled request first.
-  if (instant_) multi_->WaitIdle(multi_->LongestTimeout() + 1);
+  if (instant_) {
+    const std::chrono::duration<double> untilLimit = instantWaitUntil_ - std::chrono::steady_clock::now();
+    multi_->WaitIdle(std::min(multi_->LongestTimeout() + 1, untilLimit.count()));
+  }
   multi_->Perform();
   multi_->DeliverReady();
 }

@@ -14,6 +14,7 @@
 //
 // Bodies and headers are never logged: they carry tokens.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -106,6 +107,9 @@ class HttpClient {
   [[nodiscard]] HttpCall Post(std::string url, std::string body, HttpHeaders headers, HttpCallback onDone);
 
   void SetInstantDelivery(bool on) { instant_ = on; }
+  // With instant delivery, no Network phase waits past this moment of real time (a quit that must
+  // end in time while a request hangs); answers not in by then come in a later frame.
+  void LimitInstantWait(std::chrono::steady_clock::time_point until) { instantWaitUntil_ = until; }
   // Waits in real time, at most maxRealSeconds, until no request is still being transferred; the
   // answers are then delivered by the next Network phase. True when nothing was left in transfer.
   bool WaitIdle(double maxRealSeconds);
@@ -120,6 +124,7 @@ class HttpClient {
   FrameLoop& loop_;
   std::unique_ptr<detail::HttpMulti> multi_;
   bool instant_ = false;
+  std::chrono::steady_clock::time_point instantWaitUntil_ = std::chrono::steady_clock::time_point::max();
   TimerHandle hook_;
 };
 
