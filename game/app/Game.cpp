@@ -13,6 +13,7 @@
 #include "game/bank/RemoteShopLoader.h"
 #include "game/bank/RewardClaimController.h"
 #include "game/cheats/CheatMenuOpener.h"
+#include "game/core/LocalSave.h"
 #include "game/core/StartupMessages.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/screens/AudioController.h"
@@ -96,6 +97,7 @@ void Game::BootSession() {
   _session->scenes.slotsSeed = _options.slotsSeed;
   registry.BindExternal<SceneLoader>(_session->scenes);
   registry.Bind(_address);
+  registry.Bind(LocalSave(_options.dataDir / LocalSave::FileName));
   ComposeGame(registry, _options.contentDir);
   // The boot views speak the default language until the save, read at loading, names the player's.
   LocalizationProvider::ParseLocalizations();
