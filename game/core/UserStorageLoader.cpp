@@ -159,7 +159,7 @@ engine::Routine UserStorageLoader::Download() {
     served = ServedRecord(response.body);
     if (served) servedText = ToJsonText(*served);
   } catch (const std::exception& e) {
-    engine::Log::Info("Ошибка при разборе состояния: " + std::string(e.what()));
+    engine::Log::Info("Ошибка при разборе состояния: " + engine::ClipForLog(e.what()));  // may quote the answer
     co_return;
   }
   engine::Log::Info("UserStorage загружен");

@@ -179,6 +179,15 @@ TEST_F(UserStorageLoaderTest, UploadRetriesBackOffPastThePauseAndStartOverAfterA
   EXPECT_EQ(gaps, (std::vector<double>{5, 5, 8, 16, 32, 5, 5}));
 }
 
+TEST_F(UserStorageLoaderTest, AnUnreadableLongAnswerIsCutInTheLog) {
+  server.Reply("GET", "/v1/save", {200, R"({"state": ")" + std::string(20'000, 'x')});  // never closed
+  Handshake();
+  Settle();
+
+  ASSERT_TRUE(log.Contains("Ошибка при разборе состояния: "));
+  for (const std::string& line : log.Texts()) EXPECT_LT(line.size(), 500u);
+}
+
 TEST_F(UserStorageLoaderTest, AServersLongAnswerIsCutInTheLog) {
   const std::string body = R"({"error": ")" + std::string(20'000, 'x') + R"("})";
   server.ReplyInTurn("GET", "/v1/save", {{500, body}, {200, SaveAnswer("null")}});
