@@ -39,15 +39,11 @@ void Preferences::Load() {
 }
 
 void Preferences::MoveAsideCorrupt(const std::string& reason) {
-  std::filesystem::path aside = _file;
-  aside += ".corrupt";
-  std::error_code error;
-  std::filesystem::rename(_file, aside, error);
-  if (error) {
-    Log::Error("Preferences corrupt (" + reason + ") and not moved aside to " + aside.string() + ": " +
-               error.message() + "; starting empty");
-  } else {
+  try {
+    const std::filesystem::path aside = engine::MoveAsideCorrupt(_file);
     Log::Warning("Preferences corrupt (" + reason + "); moved aside to " + aside.string() + ", starting empty");
+  } catch (const DataError& e) {
+    Log::Error("Preferences corrupt (" + reason + ") and " + e.what() + "; starting empty");
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/data/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,8 +71,9 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
   const std::filesystem::path temp = folder / (file.filename().string() + ".tmp");
   try {
     std::filesystem::create_directories(folder);
-    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    Check(out.Get() >= 0);
+    FileDescriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    // A temporary file left over by a crash keeps its rights through the open.
+    Check(out.Get() >= 0 && ::fchmod(out.Get(), 0600) == 0);
     WriteAll(out.Get(), content);
     Check(::fsync(out.Get()) == 0 && out.Close());
     Check(::rename(temp.c_str(), file.c_str()) == 0);
@@ -81,6 +83,15 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     std::filesystem::remove(temp, ignored);
     throw DataError(file.string() + ": cannot write file: " + e.code().message());
   }
+}
+
+std::filesystem::path MoveAsideCorrupt(const std::filesystem::path& file) {
+  std::filesystem::path aside = file;
+  aside += ".corrupt";
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) throw DataError(file.string() + ": not moved aside to " + aside.string() + ": " + error.message());
+  return aside;
 }
 
 }  // namespace engine

@@ -108,6 +108,7 @@ struct HttpTransfer {
   bool inCurl = false;  // added to the multi handle and not finished yet
   HttpRequest request;  // curl reads the address and the body from here while it runs
   HttpResponse response;
+  bool tooLarge = false;  // the body went past request.maxResponseBytes; the transfer was stopped
   HttpCallback onDone;
   char errorDetail[CURL_ERROR_SIZE] = {};
 
@@ -259,7 +260,7 @@ class HttpMulti {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds(request.timeoutSeconds));
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerLines);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&transfer.response));
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, static_cast<void*>(&transfer.response));
     if (request.method == "GET") {
@@ -272,8 +273,14 @@ class HttpMulti {
     return {};
   }
 
-  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* response) {
-    static_cast<HttpResponse*>(response)->body.append(data, size * count);
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* owner) {
+    auto& transfer = *static_cast<HttpTransfer*>(owner);
+    std::string& body = transfer.response.body;
+    if (size * count > transfer.request.maxResponseBytes - body.size()) {
+      transfer.tooLarge = true;
+      return 0;  // anything short of the whole chunk makes curl stop the transfer
+    }
+    body.append(data, size * count);
     return size * count;
   }
 
@@ -289,6 +296,11 @@ class HttpMulti {
   }
 
   static void Finish(HttpTransfer& transfer, CURLcode result) {
+    if (transfer.tooLarge) {
+      transfer.Fail("answer body larger than " + std::to_string(transfer.request.maxResponseBytes) +
+                    " bytes: transfer stopped");
+      return;
+    }
     if (result != CURLE_OK) {
       // Also an answer cut off midway: half a body is no answer.
       std::string reason = curl_easy_strerror(result);
@@ -354,7 +366,10 @@ std::size_t HttpClient::InFlight() const { return multi_->Live(); }
 void HttpClient::OnNetworkPhase() {
   if (multi_->Live() == 0) return;
   // A little past the longest time-out, so that curl's own time-out ends a stalled request first.
-  if (instant_) multi_->WaitIdle(multi_->LongestTimeout() + 1);
+  if (instant_) {
+    const std::chrono::duration<double> untilLimit = instantWaitUntil_ - std::chrono::steady_clock::now();
+    multi_->WaitIdle(std::min(multi_->LongestTimeout() + 1, untilLimit.count()));
+  }
   multi_->Perform();
   multi_->DeliverReady();
 }

@@ -14,6 +14,7 @@
 //
 // Bodies and headers are never logged: they carry tokens.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ namespace engine {
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// What an answer's body may hold unless a request says otherwise: well above anything the game
+// server sends, far below what would hurt the game to hold.
+inline constexpr std::size_t DefaultMaxResponseBytes = 4 << 20;
+
 // Every member has an initializer so that designated initializers may leave any out:
 // {.url = timeUrl}.
 struct HttpRequest {
@@ -38,6 +43,8 @@ struct HttpRequest {
   HttpHeaders headers{};
   std::string body{};          // UTF-8, sent as given (not for GET)
   double timeoutSeconds = 30;  // for the whole exchange, connecting included; must be above 0
+  // A longer answer body stops the transfer at once and the request fails (a connection error).
+  std::size_t maxResponseBytes = DefaultMaxResponseBytes;
 };
 
 struct HttpResponse {
@@ -100,6 +107,9 @@ class HttpClient {
   [[nodiscard]] HttpCall Post(std::string url, std::string body, HttpHeaders headers, HttpCallback onDone);
 
   void SetInstantDelivery(bool on) { instant_ = on; }
+  // With instant delivery, no Network phase waits past this moment of real time (a quit that must
+  // end in time while a request hangs); answers not in by then come in a later frame.
+  void LimitInstantWait(std::chrono::steady_clock::time_point until) { instantWaitUntil_ = until; }
   // Waits in real time, at most maxRealSeconds, until no request is still being transferred; the
   // answers are then delivered by the next Network phase. True when nothing was left in transfer.
   bool WaitIdle(double maxRealSeconds);
@@ -114,6 +124,7 @@ class HttpClient {
   FrameLoop& loop_;
   std::unique_ptr<detail::HttpMulti> multi_;
   bool instant_ = false;
+  std::chrono::steady_clock::time_point instantWaitUntil_ = std::chrono::steady_clock::time_point::max();
   TimerHandle hook_;
 };
 

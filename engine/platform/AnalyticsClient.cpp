@@ -146,16 +146,16 @@ void AnalyticsClient::Send() {
 
 void AnalyticsClient::OnAnswer(const HttpResponse& answer) {
   if (!answer.Succeeded()) {
-    Log::Warning("Analytics: a batch of " + std::to_string(sending_) + " events was not taken (" + Why(answer) +
-                 "); sending it again in " + std::to_string(static_cast<int>(retryDelay_)) + " s");
-    retry_ = http_.Loop().After(retryDelay_, [this] { Send(); });
-    retryDelay_ = std::min(retryDelay_ * 2, MaxRetryDelay);
+    const double delay = retryDelay_.Next();
+    Log::Warning("Analytics: a batch of " + std::to_string(sending_) + " events was not taken (" +
+                 Why(answer) + "); sending it again in " + std::to_string(static_cast<int>(delay)) + " s");
+    retry_ = http_.Loop().After(delay, [this] { Send(); });
     return;
   }
   if (logging_) Log::Info("Analytics: " + std::to_string(sending_) + " events sent");
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(sending_));
   sending_ = 0;
-  retryDelay_ = FirstRetryDelay;
+  retryDelay_.Reset();
   ScheduleUpload();
 }
 

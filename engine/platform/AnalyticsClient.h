@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/data/DateTime.h"
+#include "engine/net/Backoff.h"
 #include "engine/net/HttpClient.h"
 #include "engine/time/TimerHandle.h"
 
@@ -112,7 +113,7 @@ class AnalyticsClient {
   std::deque<Queued> queue_;
   std::size_t sending_ = 0;  // the first events of the queue: the batch on its way
   std::string body_;         // that batch, the same on every try
-  double retryDelay_ = FirstRetryDelay;
+  Backoff retryDelay_{FirstRetryDelay, MaxRetryDelay};
   HttpCall call_;
   TimerHandle soon_;      // the next frame: enough events wait, or a flush
   TimerHandle periodic_;  // a few seconds after the oldest waiting event

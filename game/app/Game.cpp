@@ -1,5 +1,6 @@
 #include "game/app/Game.h"
 
+#include <chrono>
 #include <utility>
 
 #include "engine/audio/SilentAudioPlayer.h"
@@ -12,6 +13,7 @@
 #include "game/bank/RemoteShopLoader.h"
 #include "game/bank/RewardClaimController.h"
 #include "game/cheats/CheatMenuOpener.h"
+#include "game/core/LocalSave.h"
 #include "game/core/StartupMessages.h"
 #include "game/core/UserStorageLoader.h"
 #include "game/screens/AudioController.h"
@@ -95,6 +97,7 @@ void Game::BootSession() {
   _session->scenes.slotsSeed = _options.slotsSeed;
   registry.BindExternal<SceneLoader>(_session->scenes);
   registry.Bind(_address);
+  registry.Bind(LocalSave(_options.dataDir / LocalSave::FileName));
   ComposeGame(registry, _options.contentDir);
   // The boot views speak the default language until the save, read at loading, names the player's.
   LocalizationProvider::ParseLocalizations();
@@ -188,7 +191,15 @@ bool Game::AdvanceUntil(const std::function<bool()>& done, double maxSeconds,
 bool Game::Quit(double maxSeconds, const std::function<void()>& runFrame) {
   // A process hears its quit once; asking again only waits for what is still unsent.
   if (!std::exchange(_quitting, true)) Get<ScreensListener>().OnApplicationQuit();
-  return AdvanceUntil([this] { return EverythingSent(); }, maxSeconds, runFrame);
+  // Game time stands still while an instant network waits for a hanging request: the limit holds
+  // in real time as well, and no frame waits past it.
+  using RealClock = std::chrono::steady_clock;
+  const RealClock::time_point realEnd =
+      RealClock::now() + std::chrono::duration_cast<RealClock::duration>(std::chrono::duration<double>(maxSeconds));
+  _http.LimitInstantWait(realEnd);
+  AdvanceUntil([&] { return EverythingSent() || RealClock::now() >= realEnd; }, maxSeconds, runFrame);
+  _http.LimitInstantWait(RealClock::time_point::max());
+  return EverythingSent();
 }
 
 bool Game::EverythingSent() {

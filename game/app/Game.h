@@ -77,7 +77,7 @@ class Game {
   void Start();
 
   // How long a quit waits for the save and the analytics events to reach the server, in seconds of
-  // the loop's time.
+  // the loop's time and at most as long in real time.
   static constexpr double QuitWait = 10.0;
 
   void Advance(double seconds);
@@ -89,7 +89,8 @@ class Game {
 
   // Quits as the operating system would: the quit notification goes out (once per game), then
   // frames run until the newest record and every analytics event (the quit flushes them) are on
-  // the server, for at most `maxSeconds` of game time. The frames are ordinary ones, so the
+  // the server, for at most `maxSeconds` of game time and of real time (a hanging request holds
+  // neither up). The frames are ordinary ones, so the
   // uploads keep their spacing and every timer its pace: on the manual clock FrameSteps, in the
   // window `runFrame`, one real frame each. False when changes or events were left unsent.
   bool Quit(double maxSeconds = QuitWait, const std::function<void()>& runFrame = {});

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/log/ClipForLog.h"
 #include "engine/log/Log.h"
 #include "engine/net/Fetch.h"
 #include "protocol/RemoteShopJson.h"
@@ -37,7 +38,7 @@ engine::Routine RemoteShopLoader::Download() {
       _bus.Publish(ShopItemsLoadedRequest{});
       co_return;
     }
-    engine::Log::Error("Ошибка загрузки данных: " + error);
+    engine::Log::Error("Ошибка загрузки данных: " + engine::ClipForLog(error));  // may quote the answer
     co_await engine::WaitSeconds(RetryDelay);
   }
 }

@@ -4,14 +4,21 @@
 // whole record after every change: one upload at a time, 5 seconds apart.
 //
 // What it guarantees beyond "the last upload wins":
-// - a failed download (an error status, no connection, a time-out) is tried again every 2 seconds
-//   until one succeeds, so the boot waiting for the save goes on;
+// - the newest record is kept in the data folder (LocalSave) before each upload and at pause and
+//   quit, and marked once the server acknowledged it. The next start uploads a record the server
+//   never acknowledged before it downloads, and uses it over the downloaded one if that upload
+//   failed too; a server that answers "no save" for a player whose acknowledged record the device
+//   kept gets that record back. A kept record is only ever used for the player it belongs to;
+// - a failed download (an error status, no connection, a time-out) is tried again, 2 seconds
+//   later and then ever later up to a minute, until one succeeds, so the boot waiting for the
+//   save goes on;
 // - nothing is uploaded before a downloaded save has been installed and a token is known: a
 //   record from before the download would overwrite the player's save on the server. Changes made
 //   meanwhile stay queued;
 // - each queued change uploads the record current at upload time, so the server never gets a
 //   record older than one it already had from this game;
-// - a failed upload is not dropped: it is tried again after the pause until it succeeds;
+// - a failed upload is not dropped: it is tried again after the pause, or after the retry delay
+//   once that has grown past it, until it succeeds;
 // - pause, quit and a session restart upload the current record at once, without the pause, even
 //   when no change was announced.
 
@@ -21,22 +28,25 @@
 #include <string>
 
 #include "engine/bus/Bus.h"
+#include "engine/net/Backoff.h"
 #include "engine/net/HttpClient.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/Routine.h"
-#include "game/core/UserStorage.h"
 #include "game/core/GameSettings.h"
+#include "game/core/LocalSave.h"
+#include "game/core/UserStorage.h"
 #include "game/core/ServerAddress.h"
 
 struct HandshakeRequest;
 
 class UserStorageLoader {
  public:
-  static constexpr double RetryDelay = 2.0;  // seconds before a failed download is tried again
+  static constexpr double RetryDelay = 2.0;      // seconds before a failed request is first tried again
+  static constexpr double MaxRetryDelay = 60.0;  // the delay doubles after each failure up to this
 
   // Listens for handshake answers, save changes, pause and quit at once.
   UserStorageLoader(engine::Bus& bus, engine::FrameLoop& loop, engine::HttpClient& http, const ServerAddress& server,
-                    const GameSettings& gameSettings);
+                    const GameSettings& gameSettings, const LocalSave& localSave);
   UserStorageLoader(const UserStorageLoader&) = delete;
   UserStorageLoader& operator=(const UserStorageLoader&) = delete;
 
@@ -46,7 +56,7 @@ class UserStorageLoader {
   void OnStorageLoaded(UserStorage data);
   // Queues one upload of the record.
   void OnStorageRequest();
-  // Uploads the current record now, without waiting out the pause.
+  // Keeps the current record on the device and uploads it now, without waiting out the pause.
   void UploadNow();
 
   // True while changes wait for an upload that can go out.
@@ -63,10 +73,17 @@ class UserStorageLoader {
  private:
   bool CanUpload() const { return _saveLoaded && accessToken.has_value(); }
   std::string Authorization() const { return "Bearer " + accessToken.value_or(""); }
+  engine::HttpRequest Upload(const std::string& stateText) const;
   void QueueChange();
   void ResumeUploads();
   void StartQueue();
+  // The current record's text; none (logged) when it cannot be written.
+  std::optional<std::string> CurrentRecordText() const;
+  // Keeps the record on the device for this player, writing only what the file does not hold yet.
+  void Keep(const std::string& stateText, bool acknowledged);
+  void InstallKeptRecord(UserStorage record, const char* why);
   engine::Routine Download();
+  engine::Routine UploadKeptRecord(std::string stateText, bool& acknowledged);
   engine::Routine ProcessQueue();
   engine::Routine UploadCurrentRecord();
 
@@ -74,6 +91,7 @@ class UserStorageLoader {
   engine::FrameLoop& _loop;
   engine::HttpClient& _http;
   const std::string _url;
+  const LocalSave _localSave;
   engine::DisposableBag _subscriptions;
   engine::RoutineHandle _download;
   engine::RoutineHandle _uploads;
@@ -84,6 +102,13 @@ class UserStorageLoader {
   std::uint64_t _changes = 0;
   std::uint64_t _storedChanges = 0;
   bool _saveLoaded = false;
+  std::string _userId;  // the player the handshake named; records are kept for them only
+  // What the kept file holds, as this run last wrote it.
+  std::string _keptText;
+  bool _keptAcknowledged = false;
+  engine::Backoff _downloadRetry{RetryDelay, MaxRetryDelay};
+  engine::Backoff _uploadRetry{RetryDelay, MaxRetryDelay};
+  double _pause = 0;  // before the next upload: the save interval, or longer after failures
   bool _uploading = false;        // a POST is in flight
   bool _waitingInterval = false;  // the routine sits in the pause after an upload
   bool _uploadNow = false;        // skip the next pause

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/log/ClipForLog.h"
 #include "engine/log/Log.h"
 #include "engine/net/Fetch.h"
 
@@ -24,6 +25,6 @@ engine::Routine DemoSM::Download() {
   try {
     _table = ParseSlotTable(response.body, "slot table from " + _url);
   } catch (const std::exception& error) {
-    engine::Log::Error(error.what());
+    engine::Log::Error(engine::ClipForLog(error.what()));  // may quote the answer
   }
 }

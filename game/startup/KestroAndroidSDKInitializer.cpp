@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/log/ClipForLog.h"
 #include "engine/log/Log.h"
 #include "game/core/AnalyticEventMessage.h"
 #include "game/screens/Style.h"
@@ -115,18 +116,19 @@ void KestroAndroidSDKInitializer::Callback_GameHandshake(const engine::KestroHan
     if (rawResult.responseCode < 200 || rawResult.responseCode > 299) {
       engine::Log::Error("GameHandshake Failure when contacting Kestro API");
       engine::Log::Error("Http Status Code: " + std::to_string(rawResult.responseCode));
-      engine::Log::Error("Http Response Body: " + rawResult.body);
+      engine::Log::Error("Http Response Body: " + engine::ClipForLog(rawResult.body));
     } else {
       const auto handshake = engine::KestroSdk::ParseHandshake(rawResult);
       engine::Log::Info("GameHandshake received response from Kestro server");
       if (handshake.game_rc == 0) {
         engine::Log::Info(
             "Kestro Server was unable to receive any response from the Game Handshake server. Details: " +
-            handshake.message);
+            engine::ClipForLog(handshake.message));
       } else {
         engine::Log::Info("Response code from Game Server: " + std::to_string(handshake.game_rc));
         // The payload holds the bearer token: the log gets it masked.
-        engine::Log::Info("Payload received from Game Server: " + KestroTokenParser::MaskToken(handshake.message));
+        engine::Log::Info("Payload received from Game Server: " +
+                          engine::ClipForLog(KestroTokenParser::MaskToken(handshake.message)));
         answered = true;
         content.active = false;
         _bus.Publish(HandshakeRequest{handshake.message});

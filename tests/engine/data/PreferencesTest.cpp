@@ -80,6 +80,28 @@ TEST_F(PreferencesTest, SavingReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(nlohmann::json::parse(ReadTextFile(file)), (nlohmann::json{{"old", 1}, {"new", 2}}));
 }
 
+// The store holds the device's secret.
+TEST_F(PreferencesTest, TheFileIsReadableByItsOwnerOnlyAlsoWhenAnEarlierOneWasNot) {
+  using std::filesystem::perms;
+  const auto rights = [](const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions() & perms::mask;
+  };
+  const std::filesystem::path temp = dir / "preferences.json.tmp";
+  for (const bool earlierFiles : {false, true}) {
+    SCOPED_TRACE(earlierFiles ? "over wide files" : "new");
+    if (earlierFiles) {
+      WriteRaw("{}");
+      std::ofstream(temp) << "left over by a crash";
+      std::filesystem::permissions(file, perms::all);
+      std::filesystem::permissions(temp, perms::all);
+    }
+    Preferences prefs(file);
+    prefs.SetString("kestro.device_secret", "s3cr3t");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(rights(file), perms::owner_read | perms::owner_write);
+  }
+}
+
 TEST_F(PreferencesTest, SaveCreatesTheDataFolder) {
   Preferences prefs(dir / "player" / "preferences.json");
   prefs.SetInt("a", 1);

@@ -1,6 +1,7 @@
 // The HTTP client against a scripted loopback server: answers, failures, cancelling, routines.
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -58,12 +59,25 @@ class HttpClientTest : public NetFixture {
     routes.Get(R"(/number/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
       response.set_content(request.matches[1], "text/plain");
     });
+    routes.Get(R"(/bytes/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_content(std::string(std::stoul(request.matches[1]), 'x'), "text/plain");
+    });
+    // An endless answer, counting what it got to send before the client stopped it.
+    routes.Get("/endless", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+        const std::string chunk(64 << 10, 'x');
+        if (!sink.write(chunk.data(), chunk.size())) return false;
+        endlessBytesSent += chunk.size();
+        return endlessBytesSent < (std::size_t{256} << 20);
+      });
+    });
     routes.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       server.Stall();
       response.set_content("too late", "text/plain");
     });
   }};
   std::vector<std::string> loopErrors;
+  std::atomic<std::size_t> endlessBytesSent = 0;
 };
 
 TEST_F(HttpClientTest, GetAndPostRoundTripWithHeadersAndAUtf8Body) {
@@ -201,6 +215,38 @@ TEST_F(HttpClientTest, AStalledAnswerEndsAtTheRequestsTimeOut) {
   EXPECT_TRUE(answer->ConnectionError());
   EXPECT_THAT(answer->error, HasSubstr("Timeout was reached"));
   EXPECT_EQ(loop.Time(), 0.0);
+}
+
+TEST_F(HttpClientTest, AnAnswerBodyPastTheCapFailsTheRequest) {
+  const struct {
+    std::size_t bytes;
+    bool succeeds;
+  } cases[] = {{1000, true}, {1001, false}, {100'000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::optional<HttpResponse> answer;
+    const HttpCall call = Record({.url = server.Url("/bytes/" + std::to_string(c.bytes)), .maxResponseBytes = 1000},
+                                 answer);
+    loop.RunFrame();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Succeeded(), c.succeeds);
+    EXPECT_EQ(answer->body.size(), c.succeeds ? c.bytes : 0u);
+    if (!c.succeeds) {
+      EXPECT_TRUE(answer->ConnectionError());
+      EXPECT_EQ(answer->error, "answer body larger than 1000 bytes: transfer stopped");
+    }
+  }
+}
+
+TEST_F(HttpClientTest, AnEndlessAnswerIsStoppedAtTheDefaultCap) {
+  std::optional<HttpResponse> answer;
+  const HttpCall call = Record({.url = server.Url("/endless")}, answer);
+  loop.RunFrame();
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->Succeeded());
+  EXPECT_THAT(answer->error, HasSubstr("larger than"));
+  // The transfer stopped there: the server got no further than what the sockets buffer past the cap.
+  EXPECT_LT(endlessBytesSent.load(), std::size_t{64} << 20);
 }
 
 TEST_F(HttpClientTest, TimeOutsMustBeAboveZero) {

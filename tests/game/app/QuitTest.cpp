@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/data/DateTime.h"
@@ -14,6 +15,8 @@
 #include "game/core/TypedStorage.h"
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageLoader.h"
+#include "game/startup/MainSceneLoader.h"
+#include "tests/game/support/FirstRun.h"
 #include "tests/game/support/GameHarness.h"
 
 namespace {
@@ -62,6 +65,33 @@ TEST(QuitTest, EndsAsSoonAsTheNewestRecordIsStored) {
   EXPECT_TRUE(harness.Quit());
   EXPECT_LT(game.Loop().Time() - quitAt, 1.0);
   EXPECT_EQ(harness.StoredSave(), newest);
+}
+
+// A player whose uploads are all refused quits with progress the server never got; the next start,
+// with the server taking uploads again, has it on the server and on screen.
+TEST(QuitTest, ProgressTheServerRefusedReachesItOnTheNextStart) {
+  GameHarness harness;
+  FirstRun run(harness);
+  Game& game = harness.Boot();
+  ASSERT_TRUE(harness.WaitFor<ShowPrivacyPolicyPopup>());
+  game.Get<UserStorageLoader>().accessToken = "expired-token";  // the server refuses every upload
+  run.TapWhenShown("LoadCanvas/PrivacyPoliticsPopup/content/acceptButton");
+  run.TapWhenShown("Tutorial/backgroundButton");  // the greeting
+  ASSERT_TRUE(run.WaitShown(FirstRun::TutorialMask));
+  EXPECT_FALSE(harness.Quit());
+  const auto hasTheProgress = [](const std::optional<UserStorage>& save) {
+    const std::string privacy = std::string("_") + MainSceneLoader::PrivacyPolicyStatusKey + "_";
+    return save && save->intValues.contains(privacy) && save->intValues.contains("tutorial_Greeting_");
+  };
+  ASSERT_FALSE(hasTheProgress(harness.StoredSave()));
+
+  harness.Restart();
+  ASSERT_TRUE(harness.WaitFor<LoadMainSceneMessage>());
+  harness.Advance(0.5);
+  EXPECT_TRUE(hasTheProgress(harness.StoredSave()));
+  EXPECT_TRUE(hasTheProgress(harness.DownloadedSave()));
+  EXPECT_FALSE(run.Shown("LoadCanvas/PrivacyPoliticsPopup"));
+  EXPECT_TRUE(run.Shown(FirstRun::TutorialMask)) << "the tutorial goes on after the greeting";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/app/Game.h"
+#include "game/core/TypedStorage.h"
 #include "game/core/UserStorage.h"
 #include "game/core/StartupMessages.h"
 #include "tests/engine/data/TempDir.h"
@@ -239,6 +243,33 @@ TEST_F(ScriptedBootTest, AFailedHandshakeAndAFailedSaveDownloadAreTriedAgain) {
   ASSERT_TRUE(game.AdvanceUntil([&] { return atPrivacyPopup; }, 30));
   EXPECT_EQ(server.Count("GET", "/v1/save"), 2);
   EXPECT_EQ(SignIns(), 1);
+}
+
+// Game time stands still while the instant network waits for an answer; a hanging upload must not
+// hold the quit past its limit in real time (curl would wait out the request's own 30 s).
+TEST_F(ScriptedBootTest, AQuitHoldsItsLimitInRealTimeWhileAnUploadHangs) {
+  SignInSucceeds(true);
+  ServeTheBoot();
+  auto hanging = std::make_shared<std::atomic<bool>>(false);
+  server.On("POST", "/v1/save", [hanging](const ScriptedRequest&) {
+    for (int i = 0; i < 4000 && *hanging; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return ScriptedReply{200, R"({"ok": true})"};
+  });
+  Game& game = Boot();
+  bool atPrivacyPopup = false;
+  const engine::Subscription watch = game.Bus().Subscribe<ShowPrivacyPolicyPopup>(
+      [&](const ShowPrivacyPolicyPopup&) { atPrivacyPopup = true; });
+  ASSERT_TRUE(game.AdvanceUntil([&] { return atPrivacyPopup; }, 30));
+  hanging->store(true);
+  IntStorage<std::string>(game.Bus(), "quit").Set("a", 1);
+  const int uploads = server.Count("POST", "/v1/save");
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(game.Quit(1.0));
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+  hanging->store(false);
+  EXPECT_GT(server.Count("POST", "/v1/save"), uploads) << "the quit's upload went out and hung";
+  EXPECT_LT(waited.count(), 5.0);
 }
 
 }  // namespace

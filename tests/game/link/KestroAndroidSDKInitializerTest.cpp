@@ -250,7 +250,7 @@ TEST_P(TokenNeverLoggedTest, OnlyItsMaskedFormIs) {
   server.Reply("GET", "/v1/save", {200, R"({"state": null})"});
   GameSettings settings;
   settings.userStorageURL = "/v1/save";
-  UserStorageLoader loader(bus, loop, http, address, settings);
+  UserStorageLoader loader(bus, loop, http, address, settings, LocalSave{});
 
   initializer.Callback_GameHandshake({200, HandshakeAnswer(200, c.payload), "corr-1"});
   Settle();

@@ -100,7 +100,7 @@ struct Device {
       : preferences(preferencesFile),
         sdk(http, preferences, address.baseUrl),
         initializer(bus, loop, sdk, canvas),
-        saves(bus, loop, http, address, settings) {}
+        saves(bus, loop, http, address, settings, LocalSave{}) {}
 
   engine::Preferences preferences;
   engine::KestroSdk sdk;

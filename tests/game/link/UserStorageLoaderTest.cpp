@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -11,11 +14,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log/ClipForLog.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/TypedStorage.h"
 #include "game/core/UserStorageJson.h"
 #include "game/startup/ScreensListener.h"
 #include "game/core/StartupMessages.h"
+#include "tests/engine/data/TempDir.h"
 #include "tests/game/link/LinkTest.h"
 
 namespace {
@@ -60,7 +65,9 @@ class UserStorageLoaderTest : public LinkTest {
   }
 
   GameSettings settings = SaveSettings();
-  UserStorageLoader loader{bus, loop, http, address, settings};
+  engine::TempDir data;
+  LocalSave localSave{data / LocalSave::FileName};
+  UserStorageLoader loader{bus, loop, http, address, settings, localSave};
   IntStorage<std::string> values{bus, "test"};
   int loaded = 0;  // ServerDataLoadedRequest count
 
@@ -121,9 +128,83 @@ TEST_F(UserStorageLoaderTest, FailedDownloadIsLoggedRetriedAndUploadsNothing) {
 
   EXPECT_TRUE(log.Contains("Error: Ошибка загрузки: HTTP/1.1 401 Unauthorized"));
   EXPECT_TRUE(log.Contains(R"(Error: Ответ сервера: {"error": "unknown token"})"));
-  EXPECT_EQ(server.Count("GET", "/v1/save"), 5);  // at once, then every 2 seconds
+  EXPECT_EQ(server.Count("GET", "/v1/save"), 3);  // at once, 2 seconds later, then 4 seconds after that
   EXPECT_EQ(loaded, 0);
   EXPECT_EQ(Uploads(), 0);  // the record from before the download must not replace the player's save
+}
+
+TEST_F(UserStorageLoaderTest, DownloadRetriesBackOffToAMinuteAndStartOverAfterASuccess) {
+  const ScriptedReply refused{503, R"({"error": "busy"})"};
+  const ScriptedReply none{200, SaveAnswer("null")};
+  std::vector<ScriptedReply> replies(8, refused);
+  replies.insert(replies.end(), {none, refused, refused, none});
+  server.ReplyInTurn("GET", "/v1/save", replies);
+  Handshake();
+  std::vector<double> gaps;
+  double last = loop.Time();
+  for (int download = 2; download <= 9; ++download) {
+    ASSERT_TRUE(RunUntil([&] { return server.Count("GET", "/v1/save") == download; }, 61)) << download;
+    gaps.push_back(std::round(loop.Time() - last));
+    last = loop.Time();
+  }
+  ASSERT_TRUE(RunUntil([&] { return loaded == 1; }, 1));
+  Handshake("token-2");
+  ASSERT_TRUE(RunUntil([&] { return server.Count("GET", "/v1/save") == 10; }, 1));
+  last = loop.Time();
+  for (int download = 11; download <= 12; ++download) {
+    ASSERT_TRUE(RunUntil([&] { return server.Count("GET", "/v1/save") == download; }, 61)) << download;
+    gaps.push_back(std::round(loop.Time() - last));
+    last = loop.Time();
+  }
+
+  EXPECT_EQ(gaps, (std::vector<double>{2, 4, 8, 16, 32, 60, 60, 60, 2, 4}));
+  EXPECT_TRUE(RunUntil([&] { return loaded == 2; }, 1));
+}
+
+TEST_F(UserStorageLoaderTest, UploadRetriesBackOffPastThePauseAndStartOverAfterASuccess) {
+  const ScriptedReply refused{500, R"({"error": "disk full"})"};
+  const ScriptedReply taken{200, R"({"ok": true})"};
+  server.ReplyInTurn("POST", "/v1/save", {refused, refused, refused, refused, refused, taken, refused, taken});
+  Load();
+  values.Set("a", 1);
+  std::vector<double> gaps;
+  double last = UntilUploads(1);
+  for (int upload = 2; upload <= 8; ++upload) {
+    gaps.push_back(std::round(UntilUploads(upload, 61) - last));
+    last = loop.Time();
+    if (upload == 6) values.Set("a", 2);  // after the first success, in its pause
+  }
+
+  // The pause is the least wait; the retry delay (2, 4, 8 ...) grows past it, and a success resets it.
+  EXPECT_EQ(gaps, (std::vector<double>{5, 5, 8, 16, 32, 5, 5}));
+}
+
+TEST_F(UserStorageLoaderTest, AnUnreadableLongAnswerIsCutInTheLog) {
+  server.Reply("GET", "/v1/save", {200, R"({"state": ")" + std::string(20'000, 'x')});  // never closed
+  Handshake();
+  Settle();
+
+  ASSERT_TRUE(log.Contains("Ошибка при разборе состояния: "));
+  for (const std::string& line : log.Texts()) EXPECT_LT(line.size(), 500u);
+}
+
+TEST_F(UserStorageLoaderTest, AServersLongAnswerIsCutInTheLog) {
+  const std::string body = R"({"error": ")" + std::string(20'000, 'x') + R"("})";
+  server.ReplyInTurn("GET", "/v1/save", {{500, body}, {200, SaveAnswer("null")}});
+  server.Reply("POST", "/v1/save", {500, body});
+  Load();
+  values.Set("a", 1);
+  UntilUploads(1);
+  Settle();
+
+  const std::string logged = "Error: Ответ сервера: " + engine::ClipForLog(body);
+  ASSERT_LT(logged.size(), 500u);
+  int lines = 0;
+  for (const std::string& line : log.Texts()) {
+    EXPECT_LT(line.size(), 500u);
+    lines += line == logged ? 1 : 0;
+  }
+  EXPECT_EQ(lines, 2);  // the download's and the upload's
 }
 
 // The next download fails in one way; the one after it gets the player's save.
@@ -216,6 +297,115 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Error: Не удалось извлечь токен из JSON."},
                       BearerCase{"NotJson", "token-1", "Bearer", "Error: Ошибка при разборе токена: "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record kept on the device by an earlier run, for the player the handshake names ("u1") or
+// for another, meets the server's answer on the next start.
+struct KeptCase {
+  const char* name;
+  const char* owner;
+  bool acknowledged;
+  int firstUploadStatus;  // the answer to the upload of an unacknowledged record, before the download
+  std::string served;     // the download's "state"
+  bool keptWins;          // installed over the server's answer, and uploaded
+  const char* warning;
+};
+void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+
+class UserStorageKeptTest : public UserStorageLoaderTest, public ::testing::WithParamInterface<KeptCase> {};
+
+UserStorage KeptRecord() {
+  UserStorage record;
+  record.intValues["tutorial_Greeting_"] = 1;
+  record.intValues["tutorial_ChooseGirl_"] = 1;
+  record.resourcesValues[ResourceType::Money] = 300;
+  return record;
+}
+
+TEST_P(UserStorageKeptTest, MeetsTheServersAnswer) {
+  const KeptCase& c = GetParam();
+  localSave.Write(c.owner, ToJsonText(KeptRecord()), c.acknowledged);
+  server.ReplyInTurn("POST", "/v1/save", {{c.firstUploadStatus, R"({"ok": true})"}, {200, R"({"ok": true})"}});
+  auto uploadsBeforeDownload = std::make_shared<std::atomic<int>>(-1);
+  server.On("GET", "/v1/save", [this, c, uploadsBeforeDownload](const ScriptedRequest&) {
+    int unset = -1;
+    uploadsBeforeDownload->compare_exchange_strong(unset, server.Count("POST", "/v1/save"));
+    return ScriptedReply{200, SaveAnswer(c.served)};
+  });
+  Load();
+  loop.Advance(10);
+
+  const bool uploadsFirst = std::string(c.owner) == "u1" && !c.acknowledged;
+  EXPECT_EQ(uploadsBeforeDownload->load(), uploadsFirst ? 1 : 0);
+  if (uploadsFirst) {
+    EXPECT_EQ(Uploaded(0), KeptRecord());
+  }
+  const UserStorage served =
+      c.served == "null" ? UserStorage{} : UserStorageFromJsonText(nlohmann::json::parse(c.served).get<std::string>());
+  EXPECT_EQ(Current(), c.keptWins ? KeptRecord() : served);
+  EXPECT_EQ(Uploads(), (uploadsFirst ? 1 : 0) + (c.keptWins ? 1 : 0));
+  if (c.keptWins) {
+    EXPECT_EQ(Uploaded(Uploads() - 1), KeptRecord());
+  }
+  EXPECT_EQ(log.Contains("the record kept on this device is used and uploaded"), c.keptWins);
+  if (*c.warning) {
+    EXPECT_TRUE(log.Contains(c.warning));
+  }
+  // What the player has now is kept for them, acknowledged: the server took it or sent it.
+  const auto kept = localSave.Read("u1");
+  if (std::string(c.owner) == "u1" || c.served != "null") {
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->record, Current());
+    EXPECT_TRUE(kept->acknowledged);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, UserStorageKeptTest,
+    ::testing::Values(
+        KeptCase{"UnacknowledgedIsUploadedFirst", "u1", false, 200, Quoted(ToJsonText(StoredRecord())), false, ""},
+        KeptCase{"UnacknowledgedAndRefusedAgainWins", "u1", false, 500, Quoted(ToJsonText(StoredRecord())), true,
+                 "The server did not take the newest record"},
+        KeptCase{"AcknowledgedAndTheServerLostIt", "u1", true, 200, "null", true,
+                 "The server has no save for this player"},
+        KeptCase{"AcknowledgedAndTheServerHasOne", "u1", true, 200, Quoted(ToJsonText(StoredRecord())), false, ""},
+        KeptCase{"AnotherPlayersIsNeverUsed", "u2", false, 200, "null", false,
+                 "The record kept on this device is another player's"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UserStorageLoaderTest, ABrokenKeptFileIsSetAsideAndTheServersSaveIsUsed) {
+  { std::ofstream(data / LocalSave::FileName) << R"({"user_id": "u1", "state": "{not json", "acknowledged": false})"; }
+  ServeSave(Quoted(ToJsonText(StoredRecord())));
+  Load();
+
+  EXPECT_EQ(Current(), StoredRecord());
+  EXPECT_EQ(Uploads(), 0);
+  EXPECT_TRUE(log.Contains("The record kept on this device is unreadable"));
+  EXPECT_TRUE(std::filesystem::exists(data / (std::string(LocalSave::FileName) + ".corrupt")));
+  ASSERT_TRUE(localSave.Read("u1"));
+  EXPECT_EQ(localSave.Read("u1")->record, StoredRecord());
+}
+
+TEST_F(UserStorageLoaderTest, TheNewestRecordIsKeptUntilTheServerAcknowledgesIt) {
+  using std::filesystem::perms;
+  ScreensListener listener(bus);
+  server.Reply("POST", "/v1/save", {500, R"({"error": "disk full"})"});
+  Load();
+  const auto keptA = [&] { return localSave.Read("u1")->record.intValues.at("test_a_"); };
+  values.Set("a", 1);  // kept as its upload goes out
+  ASSERT_TRUE(localSave.Read("u1"));
+  EXPECT_EQ(keptA(), 1);
+  values.Set("a", 2);
+  listener.OnApplicationQuit();  // the upload in flight carries 1; the newest is kept at once
+  EXPECT_EQ(keptA(), 2);
+  EXPECT_EQ(std::filesystem::status(data / LocalSave::FileName).permissions() & perms::mask,
+            perms::owner_read | perms::owner_write);
+
+  Settle();
+  EXPECT_FALSE(localSave.Read("u1")->acknowledged);
+  server.Reply("POST", "/v1/save", {200, R"({"ok": true})"});
+  ASSERT_TRUE(RunUntil([&] { return localSave.Read("u1")->acknowledged; }, 20));
+  EXPECT_EQ(localSave.Read("u1")->record, Current());
+}
 
 TEST_F(UserStorageLoaderTest, EveryHandshakeDownloadsAgainWithItsToken) {
   Load();
