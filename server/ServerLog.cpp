@@ -2,16 +2,11 @@
 
 #include <spdlog/sinks/stdout_sinks.h>
 
-#include <algorithm>
 #include <memory>
 
+#include "engine/log/ClipForLog.h"
+
 namespace server {
-namespace {
-
-bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
-
-}  // namespace
-
 spdlog::logger& ServerLog() {
   // Never destroyed, so request threads finishing during exit can still log.
   static spdlog::logger* log = [] {
@@ -23,14 +18,10 @@ spdlog::logger& ServerLog() {
 }
 
 std::string ClientText(std::string_view text) {
-  std::size_t kept = std::min(text.size(), MaxLoggedTextBytes);
-  // Never half a UTF-8 character at the cut.
-  while (kept < text.size() && kept > 0 && IsUtf8Continuation(text[kept])) --kept;
-  std::string logged(text.substr(0, kept));
+  std::string logged = engine::ClipForLog(text);
   for (char& c : logged) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   }
-  if (kept < text.size()) logged += "... (" + std::to_string(text.size()) + " bytes)";
   return logged;
 }
 

@@ -4,7 +4,6 @@
 
 #include <spdlog/logger.h>
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,8 @@ namespace server {
 
 spdlog::logger& ServerLog();
 
-// Bytes of client text a log line keeps: enough to recognise a path or an error.
-inline constexpr std::size_t MaxLoggedTextBytes = 300;
-
-// Text that came from a client (a path, an error quoting a request) fit for one log line: control
-// characters become '?', and past MaxLoggedTextBytes it is cut, with its full length said.
+// Text that came from a client (a path, an error quoting a request) fit for one log line: cut as
+// engine::ClipForLog cuts it, with its full length said, and control characters become '?'.
 std::string ClientText(std::string_view text);
 
 }  // namespace server

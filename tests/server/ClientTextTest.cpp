@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/log/ClipForLog.h"
 #include "server/InputText.h"
 #include "server/ServerLog.h"
 
@@ -14,16 +15,16 @@ TEST(ClientTextTest, ReplacesControlCharactersAndCutsLongTextSayingItsLength) {
     std::string text;
     std::string logged;
   };
-  const std::string long300(MaxLoggedTextBytes, 'x');
-  // "Ё" is two bytes: a cut in its middle keeps neither.
-  const std::string cyrillic = std::string(MaxLoggedTextBytes - 1, 'x') + "Ёlka";
+  const std::string long300(engine::LoggedTextLimit, 'x');
+  // "Ё" is two bytes but one character: the cut never splits it.
+  const std::string cyrillic = std::string(engine::LoggedTextLimit - 1, 'x') + "Ёlka";
   for (const Case& c : {
            Case{"/v1/save", "/v1/save"},
            Case{"", ""},
            Case{std::string("a\nb\rc\td\x7f" "e\0f", 11), "a?b?c?d?e?f"},
            Case{long300, long300},
-           Case{long300 + "yz", long300 + "... (302 bytes)"},
-           Case{cyrillic, std::string(MaxLoggedTextBytes - 1, 'x') + "... (304 bytes)"},
+           Case{long300 + "yz", long300 + "…(302 characters)"},
+           Case{cyrillic, std::string(engine::LoggedTextLimit - 1, 'x') + "Ё…(303 characters)"},
        }) {
     EXPECT_EQ(ClientText(c.text), c.logged) << c.text.size() << " bytes";
   }
