@@ -604,7 +604,7 @@ TEST_P(ServerApiTest, TheLogCutsWhatAClientSent) {
 
   const std::string log = logged.str();
   EXPECT_THAT(log, HasSubstr("GET /v1/xxx"));
-  EXPECT_THAT(log, HasSubstr("... (5004 bytes) 404"));
+  EXPECT_THAT(log, HasSubstr("…(5004 characters) 404"));
   EXPECT_THAT(log, Not(HasSubstr(std::string(1000, 'x'))));
 }
 
