@@ -10,9 +10,6 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -32,6 +29,7 @@
 
 #include "bench/server/LoadSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RawConnection.h"
 
 namespace {
 
@@ -94,43 +92,6 @@ class ServerProcess {
   int _port = 0;
 };
 
-// A connection written by hand, for what a normal client never sends.
-class RawSocket {
- public:
-  explicit RawSocket(int port) : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-    const timeval patience{ClientPatience.count(), 0};
-    ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    _connected = ::connect(_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawSocket() { ::close(_fd); }
-  RawSocket(const RawSocket&) = delete;
-  RawSocket& operator=(const RawSocket&) = delete;
-
-  bool Send(std::string_view bytes) {
-    return _connected && ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-
-  // The status of the answer; 0 when none comes.
-  int Status() {
-    std::string answer;
-    char buffer[512];
-    while (answer.size() < 12) {
-      const ssize_t got = ::recv(_fd, buffer, sizeof buffer, 0);
-      if (got <= 0) return 0;
-      answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    return std::stoi(answer.substr(9, 3));
-  }
-
- private:
-  int _fd;
-  bool _connected = false;
-};
-
 struct Latencies {
   std::vector<double> ms;
   int failed = 0;
@@ -185,9 +146,9 @@ Outcome AgainstNormalPlayer(const ServerProcess& server, double seconds,
 Outcome SlowClients(const ServerProcess& server, const LoadOptions& options) {
   return AgainstNormalPlayer(server, options.seconds, [&](Clock::time_point until) {
     const std::string start = "GET /v1/time HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-    std::vector<std::unique_ptr<RawSocket>> clients;
+    std::vector<std::unique_ptr<RawConnection>> clients;
     for (int i = 0; i < options.slowClients; ++i) {
-      clients.push_back(std::make_unique<RawSocket>(server.Port()));
+      clients.push_back(std::make_unique<RawConnection>(server.Port(), ClientPatience));
       clients.back()->Send(start);
     }
     int cut = 0;
@@ -196,7 +157,7 @@ Outcome SlowClients(const ServerProcess& server, const LoadOptions& options) {
       for (auto& client : clients) {
         if (client->Send(fmt::format("X-Slow-{}: 1\r\n", line))) continue;
         ++cut;  // cut by the server: it comes back
-        client = std::make_unique<RawSocket>(server.Port());
+        client = std::make_unique<RawConnection>(server.Port(), ClientPatience);
         client->Send(start);
       }
     }
@@ -215,9 +176,9 @@ Outcome HeaderFlood(const ServerProcess& server, const LoadOptions& options) {
       std::vector<std::jthread> floods;
       for (int i = 0; i < options.floods; ++i) {
         floods.emplace_back([&] {
-          RawSocket socket(server.Port());
+          RawConnection socket(server.Port(), ClientPatience);
           socket.Send(request);
-          const int status = socket.Status();
+          const int status = Status(socket.Answer());
           std::lock_guard lock(mutex);
           ++statuses[status];
         });

@@ -1,12 +1,7 @@
 // The server's HTTP layer over real sockets: what it answers to requests a normal client never
 // sends, and how it bounds what one connection can take.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -19,6 +14,7 @@
 #include "server/Http.h"
 #include "server/Server.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/support/RawConnection.h"
 
 namespace server {
 namespace {
@@ -40,79 +36,6 @@ TEST(HttpTest, OnlyLoopbackAddressesAreLoopback) {
         Case{"fe80::1", false}, Case{"::", false}, Case{"localhost", false}, Case{"", false}}) {
     EXPECT_EQ(IsLoopback(c.address), c.loopback) << c.address;
   }
-}
-
-// A client connection written by hand, for what httplib's client never sends.
-class RawConnection {
- public:
-  explicit RawConnection(int port) : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
-    const timeval patience{std::chrono::duration_cast<std::chrono::seconds>(Patience).count(), 0};
-    ::setsockopt(_fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    _connected = ::connect(_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawConnection() { ::close(_fd); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  // False once the server has closed the connection.
-  bool Send(std::string_view bytes) {
-    return _connected && ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-  }
-
-  // The next answer, head and body (by its Content-Length); none when the connection ends first.
-  std::optional<std::string> Answer() {
-    std::size_t headEnd;
-    while ((headEnd = _received.find("\r\n\r\n")) == std::string::npos) {
-      if (!Receive()) return std::nullopt;
-    }
-    headEnd += 4;
-    const std::string head = _received.substr(0, headEnd);
-    const auto length = head.find("Content-Length: ");
-    const std::size_t size = length == std::string::npos || head.starts_with("HTTP/1.1 1") || _headOnly
-                                 ? 0
-                                 : std::stoul(head.substr(length + 16));
-    while (_received.size() < headEnd + size) {
-      if (!Receive()) return std::nullopt;
-    }
-    std::string answer = _received.substr(0, headEnd + size);
-    _received.erase(0, headEnd + size);
-    return answer;
-  }
-
-  // Whether the server ends the connection (rather than the wait running out), whatever it sent.
-  bool Ends() {
-    while (Receive()) {
-    }
-    return _ended;
-  }
-
-  void ExpectHeadOnly(bool headOnly) { _headOnly = headOnly; }
-
- private:
-  bool Receive() {
-    char buffer[4096];
-    const ssize_t got = ::recv(_fd, buffer, sizeof buffer, 0);
-    if (got > 0) {
-      _received.append(buffer, static_cast<std::size_t>(got));
-      return true;
-    }
-    _ended = got == 0 || errno == ECONNRESET;
-    return false;
-  }
-
-  int _fd;
-  bool _connected = false;
-  bool _ended = false;
-  bool _headOnly = false;
-  std::string _received;
-};
-
-int Status(const std::optional<std::string>& answer) {
-  return answer && answer->size() > 12 ? std::stoi(answer->substr(9, 3)) : 0;
 }
 
 bool HasLine(const std::optional<std::string>& answer, std::string_view line) {
@@ -157,7 +80,7 @@ TEST_F(HttpServerTest, AHeadPastItsCapIsAnswered431AndTheConnectionClosed) {
                         // as a hostile client sends it: far past the cap, in one go
                         Case{"a flood", headers(20'000, 1), 431}}) {
     SCOPED_TRACE(c.name);
-    RawConnection connection(port);
+    RawConnection connection(port, Patience);
     ASSERT_TRUE(connection.Send(Get("/v1/time", c.headers)));
     const auto answer = connection.Answer();
     EXPECT_EQ(Status(answer), c.status) << answer.value_or("no answer");
@@ -171,7 +94,7 @@ TEST_F(HttpServerTest, AHeadPastItsCapIsAnswered431AndTheConnectionClosed) {
 // One header line now and then keeps the connection busy but never finishes the head.
 TEST_F(HttpServerTest, AClientTooSlowToSendItsHeadIsCut) {
   Start({.headDeadline = 300ms});
-  RawConnection connection(port);
+  RawConnection connection(port, Patience);
   ASSERT_TRUE(connection.Send("GET /v1/time HTTP/1.1\r\n"));
   const auto giveUp = std::chrono::steady_clock::now() + Patience;
   bool cut = false;
@@ -185,7 +108,7 @@ TEST_F(HttpServerTest, AClientTooSlowToSendItsHeadIsCut) {
 
 TEST_F(HttpServerTest, AKeptAliveConnectionClosesAfterItsRequestCount) {
   Start({.requestsPerConnection = 3});
-  RawConnection connection(port);
+  RawConnection connection(port, Patience);
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(connection.Send(Get("/v1/time")));
@@ -198,7 +121,7 @@ TEST_F(HttpServerTest, AKeptAliveConnectionClosesAfterItsRequestCount) {
 
 TEST_F(HttpServerTest, AKeptAliveConnectionIdleTooLongIsClosed) {
   Start({.keepAliveTimeout = 200ms});
-  RawConnection connection(port);
+  RawConnection connection(port, Patience);
   ASSERT_TRUE(connection.Send(Get("/v1/time")));
   EXPECT_EQ(Status(connection.Answer()), 200);
   EXPECT_TRUE(connection.Ends());
@@ -209,7 +132,7 @@ TEST_F(HttpServerTest, OthersAreAnsweredWhileManySlowClientsHoldConnections) {
   Start();
   std::vector<std::unique_ptr<RawConnection>> slow;
   for (int i = 0; i < 64; ++i) {
-    slow.push_back(std::make_unique<RawConnection>(port));
+    slow.push_back(std::make_unique<RawConnection>(port, Patience));
     ASSERT_TRUE(slow.back()->Send("GET /v1/time HTTP/1.1\r\nX-Slow: 1\r\n"));
   }
   httplib::Client client("127.0.0.1", port);
@@ -234,7 +157,7 @@ TEST_F(HttpServerTest, ABodyPastTheLimitIsAnswered413BeforeItEnds) {
   for (const Case& c : {Case{"by its Content-Length", "Content-Length: " + std::to_string(BodyLimit + 1) + "\r\n", ""},
                         Case{"chunked", "Transfer-Encoding: chunked\r\n", chunk + chunk + chunk + chunk + chunk}}) {
     SCOPED_TRACE(c.name);
-    RawConnection connection(port);
+    RawConnection connection(port, Patience);
     ASSERT_TRUE(connection.Send("POST /v1/save HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.head + "\r\n" + c.body));
     const auto answer = connection.Answer();
     EXPECT_EQ(Status(answer), 413) << answer.value_or("no answer");
@@ -258,14 +181,14 @@ TEST_F(HttpServerTest, MethodsARouteDoesNotTakeAreAnswered405AndHeadIsGetWithout
         Case{"GET nothing HTTP/1.1\r\n\r\n", 404, "Content-Type: application/json"},
         Case{"GET /v1/time HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Broken\r\n\r\n", 400, "Connection: close"}}) {
     SCOPED_TRACE(c.request);
-    RawConnection connection(port);
+    RawConnection connection(port, Patience);
     ASSERT_TRUE(connection.Send(c.request));
     const auto answer = connection.Answer();
     EXPECT_EQ(Status(answer), c.status);
     EXPECT_TRUE(HasLine(answer, c.line)) << answer.value_or("no answer");
   }
 
-  RawConnection connection(port);
+  RawConnection connection(port, Patience);
   ASSERT_TRUE(connection.Send("HEAD /v1/shop HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + Get("/v1/time")));
   connection.ExpectHeadOnly(true);
   const auto head = connection.Answer();
@@ -294,7 +217,7 @@ TEST_F(HttpServerTest, ACompressedBodyIsInflatedOrRefused) {
   };
   for (const Case& c : {Case{"gzip", 400}, Case{"deflate", 400}, Case{"br", 415}, Case{"identity", 200}}) {
     SCOPED_TRACE(c.encoding);
-    RawConnection connection(port);
+    RawConnection connection(port, Patience);
     ASSERT_TRUE(connection.Send("POST /platform/v1/signin HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Encoding: " +
                                 std::string(c.encoding) + "\r\nContent-Length: " + std::to_string(signIn.size()) +
                                 "\r\n\r\n" + signIn));
@@ -305,7 +228,7 @@ TEST_F(HttpServerTest, ACompressedBodyIsInflatedOrRefused) {
 // curl asks before it sends a larger body.
 TEST_F(HttpServerTest, AClientThatExpectsContinueIsToldToSendItsBody) {
   Start();
-  RawConnection connection(port);
+  RawConnection connection(port, Patience);
   const std::string body = R"({"user_id": "u1"})";
   ASSERT_TRUE(
       connection.Send("POST /v1/handshake HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\nContent-Length: " +
