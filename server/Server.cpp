@@ -29,8 +29,9 @@ namespace {
 constexpr std::size_t PlatformSecretBytes = 32;
 constexpr std::int64_t MaxClockOffsetSeconds = 100LL * 366 * 24 * 60 * 60;
 constexpr std::uint64_t MaxRefusedBatches = 1000;
-// SQLite serves one call at a time; a few workers keep requests that need no store moving.
-constexpr int SqliteWorkers = 4;
+// SQLite commits the saves waiting together, so a worker for each player saving at once lets
+// them share a commit; a waiting worker is only a sleeping thread.
+constexpr int SqliteWorkers = 64;
 // As many as the PostgreSQL store's pool of connections.
 constexpr int PostgresWorkers = 16;
 

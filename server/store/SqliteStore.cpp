@@ -3,9 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace server {
 namespace {
@@ -22,6 +24,11 @@ void Execute(sqlite3* db, const char* sql) {
 
 // One prepared statement; values are always bound, never written into the SQL.
 class Statement {
+  struct ResetOnExit {
+    sqlite3_stmt* statement;
+    ~ResetOnExit() { sqlite3_reset(statement); }
+  };
+
  public:
   Statement(sqlite3* db, std::string_view sql) : _db(db) {
     if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &_statement, nullptr) != SQLITE_OK) {
@@ -48,11 +55,11 @@ class Statement {
     if (result == SQLITE_DONE) return false;
     Fail(_db, "step");
   }
-  // Runs to the end and resets, ready to be bound and run again.
+  // Runs to the end and resets, failed or not, ready to be bound and run again.
   void Run() {
+    const ResetOnExit reset{_statement};
     while (Step()) {
     }
-    sqlite3_reset(_statement);
   }
 
   std::string Text(int column) const {
@@ -103,6 +110,10 @@ void Prepare(sqlite3* db) {
     throw StoreError("it fails SQLite's quick check: " + result);
   }
 }
+
+constexpr std::string_view UpsertSave =
+    "INSERT INTO saves (user_id, state, updated_at) VALUES (?, ?, ?) "
+    "ON CONFLICT (user_id) DO UPDATE SET state = excluded.state, updated_at = excluded.updated_at";
 
 std::string_view KindName(CredentialKind kind) {
   return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
@@ -199,12 +210,53 @@ std::optional<std::string> SqliteStore::LoadSave(const std::string& userId) {
   return load.Text(0);
 }
 
+struct SqliteStore::QueuedSave {
+  const std::string& userId;
+  const std::string& state;
+  UnixSeconds now;
+  std::exception_ptr error{};  // set by the thread that commits the group
+  bool done = false;           // under _queueMutex
+};
+
+// The first save to find no commit under way commits every save queued by then, its own
+// included; the others wait for their group's end, or to commit the next group.
 void SqliteStore::StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) {
-  std::lock_guard lock(_mutex);
-  Statement store(_db,
-                  "INSERT INTO saves (user_id, state, updated_at) VALUES (?, ?, ?) "
-                  "ON CONFLICT (user_id) DO UPDATE SET state = excluded.state, updated_at = excluded.updated_at");
-  store.Bind(1, userId).Bind(2, state).Bind(3, now).Run();
+  QueuedSave save{userId, state, now};
+  std::unique_lock lock(_queueMutex);
+  _queued.push_back(&save);
+  _groupDone.wait(lock, [&] { return save.done || !_committing; });
+  if (!save.done) {
+    _committing = true;
+    const std::vector<QueuedSave*> group = std::exchange(_queued, {});
+    lock.unlock();
+    CommitGroup(group);
+    lock.lock();
+    for (QueuedSave* member : group) member->done = true;
+    _committing = false;
+    _groupDone.notify_all();
+  }
+  if (save.error) std::rethrow_exception(save.error);
+}
+
+// A failed statement undoes only itself and its save fails alone, unless SQLite had to roll the
+// whole transaction back: then every save of the group fails, as none of them was stored.
+void SqliteStore::CommitGroup(const std::vector<QueuedSave*>& group) {
+  try {
+    std::lock_guard lock(_mutex);
+    Transaction transaction(_db);
+    Statement store(_db, UpsertSave);
+    for (QueuedSave* save : group) {
+      try {
+        store.Bind(1, save->userId).Bind(2, save->state).Bind(3, save->now).Run();
+      } catch (const StoreError&) {
+        if (sqlite3_get_autocommit(_db) != 0) throw;
+        save->error = std::current_exception();
+      }
+    }
+    transaction.Commit();
+  } catch (...) {
+    for (QueuedSave* save : group) save->error = std::current_exception();
+  }
 }
 
 void SqliteStore::AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) {

@@ -3,11 +3,16 @@
 // reached the disk and survives a crash.
 //
 // One connection serves every request thread, one call at a time behind a mutex: SQLite writes
-// one transaction at a time anyway, and the embedded server's load is one player. Several server
-// processes may share the file; they wait for each other through the busy timeout.
+// one transaction at a time anyway, and the embedded server's load is one player. Saves that
+// arrive while another commits wait and then go together in one transaction, so many players
+// share one sync to disk; each returns once its own transaction committed, and a save that fails
+// fails alone. Several server processes may share the file; they wait for each other through the
+// busy timeout.
 
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "server/store/Store.h"
 
@@ -39,8 +44,15 @@ class SqliteStore final : public Store {
   std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) override;
 
  private:
-  std::mutex _mutex;
+  struct QueuedSave;
+  void CommitGroup(const std::vector<QueuedSave*>& group);
+
+  std::mutex _mutex;  // the connection's
   sqlite3* _db = nullptr;
+  std::mutex _queueMutex;  // the saves waiting for a commit
+  std::condition_variable _groupDone;
+  std::vector<QueuedSave*> _queued;
+  bool _committing = false;
 };
 
 }  // namespace server

@@ -2,9 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +102,24 @@ TEST_P(StoreTest, ASaveIsReplacedKeptAsTextAndOutlivesTheStore) {
   EXPECT_EQ(store->LoadSave("user-1"), R"({"name":"Ёлка \"1\"",  "a":2})");
   EXPECT_EQ(store->LoadSave("user-2"), big);
   EXPECT_EQ(store->LoadSave("user-3"), std::nullopt);
+}
+
+TEST_P(StoreTest, ConcurrentSavesOfManyPlayersAreEachKept) {
+  constexpr int players = 40, savesEach = 5;
+  {
+    std::vector<std::jthread> threads;
+    for (int p = 0; p < players; ++p) {
+      threads.emplace_back([&, p] {
+        for (int i = 1; i <= savesEach; ++i) {
+          store->StoreSave("user-" + std::to_string(p), R"({"p":)" + std::to_string(p) + R"(,"i":)" + std::to_string(i) + "}", i);
+        }
+      });
+    }
+  }
+  for (int p = 0; p < players; ++p) {
+    EXPECT_EQ(store->LoadSave("user-" + std::to_string(p)),
+              R"({"p":)" + std::to_string(p) + R"(,"i":)" + std::to_string(savesEach) + "}");
+  }
 }
 
 TEST_P(StoreTest, AnalyticsEventsAreAppendedInBatches) {
@@ -242,6 +262,65 @@ TEST(OpenStoreTest, RefusesADamagedSqliteFileNamingIt) {
     ADD_FAILURE() << "opened";
   } catch (const StoreError& error) {
     EXPECT_THAT(error.what(), HasSubstr("cannot use " + file.string()));
+  }
+}
+
+// The saves that queue while another commits go in one transaction. One that SQLite refuses
+// must fail alone; one that makes SQLite roll the transaction back fails its whole group. Either
+// way a save returned exactly when it was stored. A second connection holds the write lock
+// meanwhile, so that the others queue behind the first.
+TEST(SqliteStoreTest, ASaveThatFailsInAGroupTakesDownOnlyWhatWasNotStored) {
+  struct Case {
+    const char* refusal;
+    bool othersKept;
+  };
+  for (const Case& c : {Case{"ABORT", true}, Case{"FAIL", true}, Case{"ROLLBACK", false}}) {
+    SCOPED_TRACE(c.refusal);
+    engine::TempDir dir;
+    const auto file = dir / "heartline.db";
+    const auto store = OpenStore("sqlite:" + file.string());
+    store->Migrate();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    const std::string trigger = std::string("CREATE TRIGGER refuse BEFORE INSERT ON saves WHEN NEW.user_id = 'refused' "
+                                            "BEGIN SELECT RAISE(") + c.refusal + ", 'refused'); END; BEGIN IMMEDIATE";
+    ASSERT_EQ(sqlite3_exec(other, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // The refused save comes last, so that it queues behind the first instead of being it.
+    constexpr int players = 20;
+    std::vector<std::string> users;
+    for (int p = 1; p < players; ++p) users.push_back("user-" + std::to_string(p));
+    users.push_back("refused");
+    std::vector<char> saved(users.size(), 0);
+    {
+      std::vector<std::jthread> threads;
+      for (std::size_t p = 0; p < users.size(); ++p) {
+        if (users[p] == "refused") std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        threads.emplace_back([&, p] {
+          try {
+            store->StoreSave(users[p], R"({"a":1})", 1);
+            saved[p] = 1;
+          } catch (const StoreError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("refused"));
+          }
+        });
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(other);
+
+    EXPECT_FALSE(saved.back());
+    int kept = 0;
+    for (std::size_t p = 0; p < users.size(); ++p) {
+      EXPECT_EQ(store->LoadSave(users[p]).has_value(), saved[p] != 0) << users[p];
+      kept += saved[p];
+    }
+    if (c.othersKept) {
+      EXPECT_EQ(kept, players - 1);
+    } else {
+      EXPECT_LT(kept, players - 1);  // the refused one's group fell with it
+    }
   }
 }
 
