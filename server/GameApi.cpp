@@ -11,7 +11,7 @@
 namespace server {
 
 GameApi::GameApi(Store& store, const ServerClock& clock, std::string platformSecretHash)
-    : _store(store), _clock(clock), _platformSecretHash(std::move(platformSecretHash)) {}
+    : _store(store), _tokens(store, CredentialKind::GameToken), _clock(clock), _platformSecretHash(std::move(platformSecretHash)) {}
 
 void GameApi::Time(const Request&, Response& response) const {
   const auto now = engine::DateTime::FromTimePoint(_clock.Now());
@@ -19,14 +19,14 @@ void GameApi::Time(const Request&, Response& response) const {
 }
 
 void GameApi::LoadSave(const Request& request, Response& response) const {
-  const auto user = BearerUser(_store, CredentialKind::GameToken, request, response, _clock.NowSeconds());
+  const auto user = BearerUser(_tokens, request, response, _clock.NowSeconds());
   if (!user) return;
   const auto state = _store.LoadSave(*user);
   ReplyJson(response, 200, {{"state", state ? nlohmann::json(*state) : nlohmann::json(nullptr)}});
 }
 
 void GameApi::StoreSave(const Request& request, const std::string& body, Response& response) const {
-  const auto user = BearerUser(_store, CredentialKind::GameToken, request, response, _clock.NowSeconds());
+  const auto user = BearerUser(_tokens, request, response, _clock.NowSeconds());
   if (!user) return;
   const auto envelope = ParseObjectBody(body);
   if (!envelope) return ReplyError(response, 400, "the body is not a JSON object");

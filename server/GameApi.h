@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "server/Credentials.h"
 #include "server/ServerClock.h"
 #include "server/http/Message.h"
 #include "server/store/Store.h"
@@ -25,6 +26,7 @@ class GameApi {
 
  private:
   Store& _store;
+  mutable CredentialCache _tokens;
   const ServerClock& _clock;
   std::string _platformSecretHash;
 };

@@ -16,7 +16,7 @@ constexpr std::size_t CorrelationIdBytes = 16;
 
 PlatformApi::PlatformApi(Store& store, const ServerClock& clock, const GameApi& game, std::string platformSecret,
                          RequestLimit& limit)
-    : _store(store), _clock(clock), _game(game), _platformSecret(std::move(platformSecret)), _limit(limit) {}
+    : _store(store), _sessions(store, CredentialKind::PlatformSession), _clock(clock), _game(game), _platformSecret(std::move(platformSecret)), _limit(limit) {}
 
 void PlatformApi::SignIn(const Request& request, const std::string& body, Response& response) const {
   if (!_limit.AdmitAddress(request, response)) return;
@@ -42,7 +42,7 @@ void PlatformApi::SignIn(const Request& request, const std::string& body, Respon
 
 void PlatformApi::Handshake(const Request& request, const std::string&, Response& response) const {
   response.SetHeader("X-Correlation-Id", RandomHex(CorrelationIdBytes));
-  const auto user = BearerUser(_store, CredentialKind::PlatformSession, request, response, _clock.NowSeconds());
+  const auto user = BearerUser(_sessions, request, response, _clock.NowSeconds());
   if (!user) return;
   // The platform asks the game server for a token; both live here, so the call stays in-process
   // but goes through the game server's own endpoint code, secret check included.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "server/Credentials.h"
 #include "server/GameApi.h"
 #include "server/RequestLimit.h"
 #include "server/ServerClock.h"
@@ -29,6 +30,7 @@ class PlatformApi {
   std::optional<std::string> DeviceUser(const std::string& deviceId, const std::string& deviceSecret) const;
 
   Store& _store;
+  mutable CredentialCache _sessions;
   const ServerClock& _clock;
   const GameApi& _game;
   std::string _platformSecret;

@@ -393,13 +393,12 @@ class PostgresStore final : public Store {
                           {hash, KindName(kind), userId, expiresAt});
   }
 
-  std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash,
-                                                UnixSeconds now) override {
+  std::optional<Credential> FindCredential(CredentialKind kind, const std::string& hash, UnixSeconds now) override {
     const Result result = _pool.Acquire()->Exec(
-        "SELECT user_id FROM credentials WHERE hash = $1 AND kind = $2 AND expires_at > $3",
+        "SELECT user_id, expires_at FROM credentials WHERE hash = $1 AND kind = $2 AND expires_at > $3",
         {hash, KindName(kind), now});
     if (!HasRow(result)) return std::nullopt;
-    return Text(result, 0);
+    return Credential{Text(result, 0), Integer(result, 1)};
   }
 
   std::int64_t DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) override {

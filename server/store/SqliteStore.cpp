@@ -186,12 +186,11 @@ void SqliteStore::AddCredential(CredentialKind kind, const std::string& hash, co
   add.Bind(1, hash).Bind(2, KindName(kind)).Bind(3, userId).Bind(4, expiresAt).Run();
 }
 
-std::optional<std::string> SqliteStore::FindCredentialUser(CredentialKind kind, const std::string& hash,
-                                                           UnixSeconds now) {
+std::optional<Credential> SqliteStore::FindCredential(CredentialKind kind, const std::string& hash, UnixSeconds now) {
   std::lock_guard lock(_mutex);
-  Statement find(_db, "SELECT user_id FROM credentials WHERE hash = ? AND kind = ? AND expires_at > ?");
+  Statement find(_db, "SELECT user_id, expires_at FROM credentials WHERE hash = ? AND kind = ? AND expires_at > ?");
   if (!find.Bind(1, hash).Bind(2, KindName(kind)).Bind(3, now).Step()) return std::nullopt;
-  return find.Text(0);
+  return Credential{find.Text(0), find.Int(1)};
 }
 
 std::int64_t SqliteStore::DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) {

@@ -34,7 +34,7 @@ class SqliteStore final : public Store {
   bool AddDevice(const Device& device) override;
   void AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
                      UnixSeconds expiresAt) override;
-  std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash, UnixSeconds now) override;
+  std::optional<Credential> FindCredential(CredentialKind kind, const std::string& hash, UnixSeconds now) override;
   std::int64_t DeleteExpiredCredentials(UnixSeconds now, std::int64_t limit) override;
   std::optional<std::string> LoadSave(const std::string& userId) override;
   void StoreSave(const std::string& userId, const std::string& state, UnixSeconds now) override;

@@ -1,11 +1,18 @@
 #include "server/store/Store.h"
 
 #include <string_view>
+#include <utility>
 
 #include "server/store/PostgresStore.h"
 #include "server/store/SqliteStore.h"
 
 namespace server {
+
+std::optional<std::string> Store::FindCredentialUser(CredentialKind kind, const std::string& hash, UnixSeconds now) {
+  auto credential = FindCredential(kind, hash, now);
+  if (!credential) return std::nullopt;
+  return std::move(credential->userId);
+}
 
 std::unique_ptr<Store> OpenStore(const std::string& uri) {
   static constexpr std::string_view sqlite = "sqlite:";

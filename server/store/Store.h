@@ -32,6 +32,11 @@ struct Device {
 
 enum class CredentialKind { PlatformSession, GameToken };
 
+struct Credential {
+  std::string userId;
+  UnixSeconds expiresAt = 0;  // dead from then on
+};
+
 struct AnalyticsEvent {
   std::string userId;
   std::string eventType;
@@ -58,9 +63,10 @@ class Store {
 
   virtual void AddCredential(CredentialKind kind, const std::string& hash, const std::string& userId,
                              UnixSeconds expiresAt) = 0;
-  // The user a credential belongs to, when it exists, is of that kind and has not expired at `now`.
-  virtual std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash,
-                                                        UnixSeconds now) = 0;
+  // The credential, when it exists, is of that kind and has not expired at `now`.
+  virtual std::optional<Credential> FindCredential(CredentialKind kind, const std::string& hash, UnixSeconds now) = 0;
+  // The user of that credential, as above.
+  std::optional<std::string> FindCredentialUser(CredentialKind kind, const std::string& hash, UnixSeconds now);
 
   // Deletes up to `limit` credentials that are dead at `now`; returns how many it deleted (fewer
   // than `limit`: none are left). In small steps, so requests are not held up behind a long delete.
