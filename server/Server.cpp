@@ -37,6 +37,11 @@ constexpr int PostgresWorkers = 16;
 
 using Handler = HttpServer::Handler;
 
+struct Endpoint {
+  Handler handler;
+  bool needsNoStore = false;  // and never waits: answered on the I/O thread
+};
+
 std::string_view DefaultReason(int status) {
   switch (status) {
     case 400: return "bad request";
@@ -104,7 +109,10 @@ struct Server::Impl {
   explicit Impl(ServerOptions serverOptions)
       : options(std::move(serverOptions)),
         trustedProxies(CanonicalAddresses(options.trustedProxies)),
-        http(options.bind, options.port, {.limits = options.connections, .maxBodyBytes = options.maxBodyBytes},
+        http(options.bind, options.port,
+             {.limits = options.connections,
+              .maxBodyBytes = options.maxBodyBytes,
+              .answersAtOnce = std::bind_front(&Impl::NeedsNoStore, this)},
              std::bind_front(&Impl::Route, this)),
         content(LoadServerContent(options.content)),
         store(OpenStore(options.db)),
@@ -124,7 +132,7 @@ struct Server::Impl {
     Serve("/v1/slots/combinations", content.combinations, "application/json");
     Serve("/privacy", content.privacyPage, "text/html; charset=utf-8");
     Serve("/terms", content.termsPage, "text/html; charset=utf-8");
-    Get("/v1/time", std::bind_front(&GameApi::Time, &game));
+    Get("/v1/time", std::bind_front(&GameApi::Time, &game), StoreUse::None);
     Get("/v1/save", std::bind_front(&GameApi::LoadSave, &game));
     Post("/v1/save", std::bind_front(&GameApi::StoreSave, &game));
     Post("/v1/handshake", std::bind_front(&GameApi::Handshake, &game));
@@ -138,13 +146,17 @@ struct Server::Impl {
   }
 
   void Serve(const std::string& path, const std::string& text, const char* type) {
-    Get(path, [&text, type](const Request&, Response& response) { response.SetContent(text, type); });
+    Get(path, [&text, type](const Request&, Response& response) { response.SetContent(text, type); }, StoreUse::None);
   }
 
-  void Get(const std::string& path, Handler handler) { routes[path]["GET"] = std::move(handler); }
+  enum class StoreUse { Needed, None };
+
+  void Get(const std::string& path, Handler handler, StoreUse store = StoreUse::Needed) {
+    routes[path]["GET"] = {std::move(handler), store == StoreUse::None};
+  }
 
   void Post(const std::string& path, PostHandler handler) {
-    routes[path]["POST"] = [handler = std::move(handler)](const Request& request, Response& response) {
+    routes[path]["POST"].handler = [handler = std::move(handler)](const Request& request, Response& response) {
       // SQLite would keep a NUL where PostgreSQL refuses it: no store sees one.
       if (HoldsNul(request.body)) return ReplyError(response, 400, "no text may hold a NUL character");
       handler(request, request.body, response);
@@ -159,25 +171,39 @@ struct Server::Impl {
     });
   }
 
-  // On a worker. HEAD is GET without the body; errors are {"error": ...}.
-  void Route(const Request& request, Response& response) const {
+  // The endpoint for the request's path and method, when there is one.
+  const Endpoint* Find(const Request& request) const {
     const auto path = routes.find(request.path);
-    if (path == routes.end()) return ReplyError(response, 404, DefaultReason(404));
-    const auto handler = path->second.find(request.method == "HEAD" ? "GET" : request.method);
-    if (handler == path->second.end()) {
+    if (path == routes.end()) return nullptr;
+    const auto endpoint = path->second.find(request.method == "HEAD" ? "GET" : request.method);
+    return endpoint == path->second.end() ? nullptr : &endpoint->second;
+  }
+
+  // Unknown paths and methods, the time and the content: none waits for the store.
+  bool NeedsNoStore(const Request& request) const {
+    const Endpoint* endpoint = Find(request);
+    return endpoint == nullptr || endpoint->needsNoStore;
+  }
+
+  // HEAD is GET without the body; errors are {"error": ...}.
+  void Route(const Request& request, Response& response) const {
+    const Endpoint* endpoint = Find(request);
+    if (endpoint == nullptr) {
+      const auto path = routes.find(request.path);
+      if (path == routes.end()) return ReplyError(response, 404, DefaultReason(404));
       response.SetHeader("Allow", Allowed(path->second));
       return ReplyError(response, 405, DefaultReason(405));
     }
-    handler->second(request, response);
+    endpoint->handler(request, response);
     if (response.status >= 400 && response.body.empty()) {
       ReplyError(response, response.status, DefaultReason(response.status));
     }
   }
 
   // "GET, HEAD" or "POST", for a 405.
-  static std::string Allowed(const std::map<std::string, Handler>& methods) {
+  static std::string Allowed(const std::map<std::string, Endpoint>& methods) {
     std::string allowed;
-    for (const auto& [method, handler] : methods) {
+    for (const auto& [method, endpoint] : methods) {
       allowed += (allowed.empty() ? "" : ", ") + method + (method == "GET" ? ", HEAD" : "");
     }
     return allowed;
@@ -195,7 +221,7 @@ struct Server::Impl {
   RequestLimit analyticsLimit;
   PlatformApi platform;
   AnalyticsApi analytics;
-  std::map<std::string, std::map<std::string, Handler>> routes;  // path, then method
+  std::map<std::string, std::map<std::string, Endpoint>> routes;  // path, then method
   bool started = false;
   std::optional<Housekeeping> housekeeping;  // while started
 };

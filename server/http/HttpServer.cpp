@@ -108,9 +108,16 @@ class Connection;
 // What the connections share: the limits, the handler, the threads and who is still connected.
 struct Hub {
   Hub(const HttpOptions& options, HttpServer::Handler requestHandler)
-      : limits(options.limits), maxBodyBytes(options.maxBodyBytes), handler(std::move(requestHandler)) {}
+      : limits(options.limits),
+        maxBodyBytes(options.maxBodyBytes),
+        answersAtOnce(options.answersAtOnce),
+        handler(std::move(requestHandler)) {}
 
-  // On a worker: the handler's answer, logged.
+  bool AnswersAtOnce(const Request& request) const {
+    return answersAtOnce && request.body.empty() && answersAtOnce(request);
+  }
+
+  // The handler's answer, logged.
   Response Answer(Request& request) const {
     const auto start = Clock::now();
     Response response;
@@ -159,6 +166,7 @@ struct Hub {
 
   const ConnectionLimits limits;
   const std::size_t maxBodyBytes;
+  const std::function<bool(const Request&)> answersAtOnce;
   const HttpServer::Handler handler;
   asio::io_context io;
   std::optional<asio::thread_pool> workers;
@@ -286,7 +294,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Close();
   }
 
-  // The request goes to a worker; its answer comes back to this connection's strand.
+  // The request goes to a worker, unless it can be answered at once; its answer is written on
+  // this connection's strand.
   void Dispatch() {
     _answering = true;
     ++_served;
@@ -294,14 +303,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
     _version = message.version();
     _headOnly = message.method() == bhttp::verb::head;
     _clientKeepsAlive = message.keep_alive();
-    asio::post(*_hub.workers, [self = shared_from_this(), request = ToRequest(std::move(message), _peer)]() mutable {
-      Response response = self->_hub.Answer(request);
-      asio::post(self->_stream.get_executor(), [self, response = std::move(response)] {
-        const bool keepAlive =
-            self->_clientKeepsAlive && self->_served < self->_limits.requestsPerConnection && !self->_hub.stopping;
-        self->Write(response, keepAlive ? After::KeepAlive : After::Close);
-      });
+    Request request = ToRequest(std::move(message), _peer);
+    if (_hub.AnswersAtOnce(request)) return Reply(_hub.Answer(request));
+    asio::post(*_hub.workers, [self = shared_from_this(), request = std::move(request)]() mutable {
+      asio::post(self->_stream.get_executor(),
+                 [self, response = self->_hub.Answer(request)]() mutable { self->Reply(std::move(response)); });
     });
+  }
+
+  void Reply(Response response) {
+    const bool keepAlive = _clientKeepsAlive && _served < _limits.requestsPerConnection && !_hub.stopping;
+    Write(std::move(response), keepAlive ? After::KeepAlive : After::Close);
   }
 
   // Answers what the transport itself refuses, then closes without resetting the connection.
@@ -314,16 +326,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     _headOnly = false;
     Response response;
     ReplyError(response, status, reason);
-    Write(response, After::Linger);
+    Write(std::move(response), After::Linger);
   }
 
-  void Write(const Response& response, After after) {
+  void Write(Response response, After after) {
     auto message = std::make_shared<bhttp::response<bhttp::string_body>>();
     message->result(static_cast<unsigned>(response.status));
     message->version(_version);
     if (!response.contentType.empty()) message->set(bhttp::field::content_type, response.contentType);
     for (const Header& header : response.headers) message->insert(header.name, header.value);
-    message->body() = response.body;
+    message->body() = std::move(response.body);
     message->keep_alive(after == After::KeepAlive);
     message->prepare_payload();  // Content-Length, for HEAD too
     auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*message);

@@ -33,11 +33,16 @@ struct ConnectionLimits {
 struct HttpOptions {
   ConnectionLimits limits{};
   std::size_t maxBodyBytes = 1 << 20;  // past it 413
+  // Whether a request without a body is answered on the thread that read it, sparing it the trip
+  // to a worker and back: for handlers that never wait (no store). None: every request goes to
+  // a worker.
+  std::function<bool(const Request&)> answersAtOnce{};
 };
 
 class HttpServer {
  public:
-  // Runs on a worker; an exception it throws is logged and answered 500.
+  // Runs on a worker, or on an I/O thread for what `answersAtOnce` picks; an exception it throws
+  // is logged and answered 500.
   using Handler = std::function<void(const Request&, Response&)>;
 
   // Binds and listens (SOMAXCONN backlog); port 0 picks a free one. Throws std::runtime_error
