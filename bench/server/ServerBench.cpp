@@ -1,8 +1,10 @@
 // Save throughput of heartline-server with many players at once. Each player signs in through
 // the platform endpoints for its own game token, then posts its save to /v1/save over a kept-alive
-// connection, one after another, for a bounded count or time. Beside it: the store's own upsert
-// rate with the same records from as many threads, without HTTP. SQLite always; PostgreSQL too
-// when given. Loopback only; it ends by itself.
+// connection, one after another, for a bounded count or time. Beside it: the store's own save
+// rate with the same records from as many threads, without HTTP (through the store's API, so
+// what it does inside, such as committing waiting saves together, counts on both rows). SQLite
+// always; PostgreSQL too when given; at 50 and at 200 players unless told. Loopback only; it ends
+// by itself. At 50 players it adds the HTTP rate against the store's, and the p99, to the summary.
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
@@ -26,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/Summary.h"
 #include "bench/server/LoadSupport.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
@@ -35,8 +38,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The player count whose figures go to the summary, and what they must meet.
+constexpr int SummaryPlayers = 50;
+constexpr double RateTarget = 0.70;
+constexpr double P99TargetMs = 10;
+
 struct LoadOptions {
-  int players = 50;
+  int players = SummaryPlayers;
   int saves = 200;       // per player
   double seconds = 10;   // for the whole run, if the saves take longer
   int saveKib = 10;
@@ -198,12 +206,35 @@ Measurement MeasureServer(const std::string& db, const LoadOptions& options) {
   });
 }
 
-bool PrintRow(const std::string& store, const std::string& path, const Measurement& m) {
-  fmt::print("{:<12}{:<20}{:>7}{:>8}{:>10.2f}{:>11.1f}{:>9.2f}{:>9.2f}\n", store, path, m.latenciesMs.size(),
-             m.failures.size(), m.seconds, static_cast<double>(m.latenciesMs.size()) / m.seconds,
-             Percentile(m.latenciesMs, 0.50), Percentile(m.latenciesMs, 0.99));
+double Rate(const Measurement& m) { return static_cast<double>(m.latenciesMs.size()) / m.seconds; }
+
+bool PrintRow(int players, const std::string& store, const std::string& path, const Measurement& m) {
+  fmt::print("{:>7}  {:<12}{:<20}{:>7}{:>8}{:>10.2f}{:>11.1f}{:>9.2f}{:>9.2f}\n", players, store, path,
+             m.latenciesMs.size(), m.failures.size(), m.seconds, Rate(m), Percentile(m.latenciesMs, 0.50),
+             Percentile(m.latenciesMs, 0.99));
   for (const std::string& failure : m.failures) fmt::print(stderr, "  {} {}: {}\n", store, path, failure);
   return m.failures.empty();
+}
+
+void AddSummaryRows(const std::string& store, const Measurement& atStore, const Measurement& overHttp) {
+  const double ratio = Rate(overHttp) / Rate(atStore);
+  AddSummaryRow(fmt::format("{} save over HTTP / store, {} players", store, SummaryPlayers), ratio,
+                SummaryGoal::AtLeast, RateTarget,
+                fmt::format("{:.0f} of {:.0f} saves/s", Rate(overHttp), Rate(atStore)));
+  const double p99 = Percentile(overHttp.latenciesMs, 0.99);
+  AddSummaryRow(fmt::format("{} save p99 over HTTP / {:.0f} ms, {} players", store, P99TargetMs, SummaryPlayers),
+                p99 / P99TargetMs, SummaryGoal::AtMost, 1, fmt::format("{:.2f} ms", p99));
+}
+
+// Both rows of one store at one player count; false when a save failed.
+bool MeasureBoth(const std::string& name, const std::string& db, const LoadOptions& options) {
+  const Measurement atStore = MeasureStore(db, options);
+  const bool storeOk = PrintRow(options.players, name, "Store::StoreSave", atStore);
+  const Measurement overHttp = MeasureServer(db, options);
+  const bool httpOk = PrintRow(options.players, name, "POST /v1/save", overHttp);
+  if (options.players == SummaryPlayers && storeOk && httpOk) AddSummaryRows(name, atStore, overHttp);
+  std::fflush(stdout);
+  return storeOk && httpOk;
 }
 
 // The bench keeps to a schema of its own, should the address be a database in use.
@@ -216,11 +247,14 @@ std::string BenchSchema(std::string uri) {
 
 int main(int argc, char** argv) {
   LoadOptions options;
+  std::vector<int> playerCounts = {SummaryPlayers, 200};
   const char* fromEnvironment = std::getenv("HEARTLINE_TEST_POSTGRES");
   std::string postgres = fromEnvironment ? fromEnvironment : "";
   CLI::App app{"Save throughput of heartline-server, over HTTP and at the store, on SQLite and PostgreSQL"};
   app.add_option("--postgres", postgres, "PostgreSQL URI (default: $HEARTLINE_TEST_POSTGRES; none: SQLite only)");
-  app.add_option("--players", options.players, "players saving at once")->check(CLI::Range(1, 1000));
+  app.add_option("--players", playerCounts, "players saving at once; several counts are measured in turn")
+      ->check(CLI::Range(1, 1000))
+      ->capture_default_str();
   app.add_option("--saves", options.saves, "saves per player")->check(CLI::Range(1, 100000));
   app.add_option("--seconds", options.seconds, "time limit of each run")->check(CLI::PositiveNumber);
   app.add_option("--save-kib", options.saveKib, "size of a save record")->check(CLI::Range(1, 512));
@@ -232,18 +266,20 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> stores = {{"SQLite", "sqlite:" + (folder.Path() / "bench.db").string()}};
   if (!postgres.empty()) stores.emplace_back("PostgreSQL", BenchSchema(postgres));
 
-  fmt::print("{} players at once, {} saves each or {} s, records of {} KiB, loopback\n", options.players, options.saves,
+  fmt::print("players saving at once, {} saves each or {} s, records of {} KiB, loopback\n", options.saves,
              options.seconds, options.saveKib);
-  fmt::print("{:<12}{:<20}{:>7}{:>8}{:>10}{:>11}{:>9}{:>9}\n", "store", "path", "saves", "failed", "seconds",
-             "saves/s", "p50 ms", "p99 ms");
+  fmt::print("{:>7}  {:<12}{:<20}{:>7}{:>8}{:>10}{:>11}{:>9}{:>9}\n", "players", "store", "path", "saves", "failed",
+             "seconds", "saves/s", "p50 ms", "p99 ms");
   bool ok = true;
-  for (const auto& [name, db] : stores) {
-    try {
-      ok = PrintRow(name, "Store::StoreSave", MeasureStore(db, options)) && ok;
-      ok = PrintRow(name, "POST /v1/save", MeasureServer(db, options)) && ok;
-    } catch (const std::exception& e) {
-      fmt::print(stderr, "{}: {}\n", name, e.what());
-      ok = false;
+  for (const int players : playerCounts) {
+    options.players = players;
+    for (const auto& [name, db] : stores) {
+      try {
+        ok = MeasureBoth(name, db, options) && ok;
+      } catch (const std::exception& e) {
+        fmt::print(stderr, "{}: {}\n", name, e.what());
+        ok = false;
+      }
     }
   }
   if (postgres.empty()) fmt::print("PostgreSQL not measured: give --postgres or run under scripts/with-postgres\n");
