@@ -1,6 +1,7 @@
 #pragma once
 // HTTP/1.1 over TCP: a few threads carry every connection's bytes asynchronously, and a pool of
-// workers runs the handler, so a connection that is slow, idle or kept alive holds no worker.
+// workers runs the handler (the thread that read it answers a request that never waits), so a
+// connection that is slow, idle or kept alive holds no worker.
 // Each connection is bounded in time (head, body, idle wait, write) and in size (head bytes,
 // header count, body bytes); past a bound it is answered and closed, or closed when too slow.
 // The body limit holds for the bytes as they arrive, chunked or not, and once decompressed.

@@ -3,8 +3,9 @@
 // game tokens (as hashes only), saves, and analytics events. The server itself keeps no state,
 // so several processes can share one PostgreSQL store.
 //
-// Every call is one transaction: when it returns, what it wrote is durable. Calls may come from
-// several request threads at once; an implementation is safe to share between them.
+// Every call is atomic (saves of several players may share one transaction): when it returns,
+// what it wrote is durable. Calls may come from several request threads at once; an
+// implementation is safe to share between them.
 // Failures of the database itself throw StoreError.
 
 #include <cstdint>
