@@ -15,8 +15,7 @@ constexpr engine::PointerId SwipeFinger = 0;
 
 }  // namespace
 
-AutomationMode::AutomationMode(Game& game)
-    : _game(game), _renderer(engine::RenderAssets{.contentDir = game.Options().contentDir}) {}
+AutomationMode::AutomationMode(Game& game) : _game(game) {}
 
 int AutomationMode::Run(std::istream& in, std::ostream& out) {
   engine::AutomationDriver driver(*this);
@@ -25,9 +24,12 @@ int AutomationMode::Run(std::istream& in, std::ostream& out) {
   return code;
 }
 
+// A renderer of its own for each screenshot: its pictures and texts, rasterised at canvas size,
+// go with it, where a kept one would hold them for many screenshots to come.
 bool AutomationMode::Screenshot(const std::string& file) {
-  _renderer.Render(_game.Canvas().Render());
-  return _renderer.Screenshot(file);
+  engine::SoftwareRenderer renderer(engine::RenderAssets{.contentDir = _game.Options().contentDir});
+  renderer.Render(_game.Canvas().Render());
+  return renderer.Screenshot(file);
 }
 
 void AutomationMode::Swipe(std::string_view direction) {
