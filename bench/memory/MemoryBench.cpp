@@ -32,13 +32,14 @@ double ResidentMiB(pid_t pid) {
   throw std::runtime_error("no resident memory figure for heartline");
 }
 
-// One round of visits with "{shots}" naming `shots`.
+// One round of visits with "{shots}" naming `shots`; without the screenshots when `shots` is empty.
 std::vector<std::string> Visits(const fs::path& shots) {
   std::ifstream in(HEARTLINE_VISITS_FILE);
   if (!in) throw std::runtime_error("cannot read the visits " + std::string(HEARTLINE_VISITS_FILE));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (shots.empty() && line.find(R"("cmd":"screenshot")") != std::string::npos) continue;
     for (auto at = line.find("{shots}"); at != std::string::npos; at = line.find("{shots}")) {
       line.replace(at, 7, shots.string());
     }
@@ -87,21 +88,25 @@ int main(int argc, char** argv) {
     Drive(game, {R"({"cmd":"wait","visible":"Offers//backButton","timeout":120})", R"({"cmd":"tap","path":"Offers//backButton"})",
                  R"({"cmd":"wait","visible":"Main/settingsButton","timeout":10})", R"({"cmd":"advance","seconds":1})"});
     const double atHub = ResidentMiB(game.Pid());
-    const std::vector<std::string> visits = Visits(shots);
-    std::vector<double> afterRound;
+    // Screenshots cost a quarter of a second each: they come in the first round and every tenth,
+    // and the figures compared are taken after such rounds.
+    const std::vector<std::string> withShots = Visits(shots);
+    const std::vector<std::string> withoutShots = Visits({});
+    const auto measured = [rounds](int round) { return round == 1 || round % 10 == 0 || round == rounds; };
+    std::vector<double> afterRound(rounds + 1);
     for (int round = 1; round <= rounds; ++round) {
-      Drive(game, visits);
-      afterRound.push_back(ResidentMiB(game.Pid()));
+      Drive(game, measured(round) ? withShots : withoutShots);
+      afterRound[round] = ResidentMiB(game.Pid());
     }
     QuitAndWait(game);
 
-    const double first = afterRound.front();
-    const double last = afterRound.back();
+    const double first = afterRound[1];
+    const double last = afterRound[rounds];
     std::printf("\nResident memory of heartline --automation\n");
     PrintRow("a new player's tour, every screen (screenshots)", afterTour);
     PrintRow("a returning player at the hub", atHub);
     PrintRow("after the first visit of every screen", first);
-    for (int round = 10; round < rounds; round += 10) PrintRow("after " + std::to_string(round) + " visits", afterRound[round - 1]);
+    for (int round = 10; round < rounds; round += 10) PrintRow("after " + std::to_string(round) + " visits", afterRound[round]);
     PrintRow("after " + std::to_string(rounds) + " visits", last);
     std::printf("  growth over the visits: %+.1f%%\n", (last / first - 1) * 100);
 
