@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,15 +53,15 @@ std::optional<Milestone> ParseMilestone(const std::string& line, const std::stri
 
 double Seconds(Clock::time_point time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
 
-// One boot as its process lived it: each milestone against the moment it was started.
+// One boot as its process lived it, against the moment it was started.
 struct Boot {
-  double cpuMs = 0;           // the process's CPU time at the main scene
-  double waitsMs = 0;         // game time at the main scene: the timed waits on the manual clock
-  double mainSceneMs = 0;     // real time from start to the main scene
-  double firstFrameMs = 0;    // real time from start to the first frame on screen (window only)
+  double cpuMs = 0;         // the process's CPU time at the main scene
+  double waitsMs = 0;       // game time at the main scene: the timed waits on the manual clock
+  double mainSceneMs = 0;   // real time from start to the main scene
+  double firstFrameMs = 0;  // real time from start to the first frame on screen (window only)
 };
 
-// Runs `command` until its report has named every one of `milestones`, the main scene last.
+// Runs `command` until its report names the main scene, then lets it quit.
 Boot RunBoot(const std::vector<std::string>& command, bool window) {
   const Clock::time_point start = Clock::now();
   ChildProcess game(command);
@@ -105,20 +106,34 @@ std::vector<Boot> Boots(const fs::path& player, const fs::path& work, int runs, 
   return boots;
 }
 
-template <class Field>
-double MedianOf(const std::vector<Boot>& boots, Field field) {
-  std::vector<double> values;
-  for (const Boot& boot : boots) values.push_back(boot.*field);
-  return Median(values);
-}
-
 std::string MsText(double ms) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f ms", ms);
   return text;
 }
 
-void PrintRow(const char* what, double ms, const char* note) { std::printf("  %-38s %9.1f ms  %s\n", what, ms, note); }
+template <class Field>
+std::vector<double> Values(const std::vector<Boot>& boots, Field field) {
+  std::vector<double> values;
+  for (const Boot& boot : boots) values.push_back(boot.*field);
+  return values;
+}
+
+template <class Field>
+double MedianOf(const std::vector<Boot>& boots, Field field) {
+  return Median(Values(boots, field));
+}
+
+// On a shared machine the best run shows the cost itself, the median what a player meets.
+template <class Field>
+std::string BestOf(const std::vector<Boot>& boots, Field field) {
+  const std::vector<double> values = Values(boots, field);
+  return "(best " + MsText(*std::min_element(values.begin(), values.end())) + ")";
+}
+
+void PrintRow(const char* what, double ms, const std::string& note = {}) {
+  std::printf("  %-38s %9.1f ms  %s\n", what, ms, note.c_str());
+}
 
 }  // namespace
 
@@ -146,9 +161,9 @@ int main(int argc, char** argv) {
     const double waitsMs = MedianOf(headless, &Boot::waitsMs);
     std::printf("\nA returning player's boot to the main scene, median of %d runs\n", runs);
     std::printf("Headless, manual clock (the timed waits take no real time):\n");
-    PrintRow("CPU to the main scene", cpuMs, "(every thread, from process start)");
-    PrintRow("mandated waits (game time)", waitsMs, "");
-    PrintRow("real time to the main scene", MedianOf(headless, &Boot::mainSceneMs), "");
+    PrintRow("CPU to the main scene", cpuMs, "every thread, from process start " + BestOf(headless, &Boot::cpuMs));
+    PrintRow("mandated waits (game time)", waitsMs);
+    PrintRow("real time to the main scene", MedianOf(headless, &Boot::mainSceneMs));
     AddSummaryRow("boot CPU beyond the waits / 30 ms", cpuMs / CpuBudgetMs, SummaryGoal::AtMost, 1.0,
                   MsText(cpuMs));
     const bool display = std::getenv("DISPLAY") && *std::getenv("DISPLAY");
@@ -157,10 +172,11 @@ int main(int argc, char** argv) {
       const double firstFrameMs = MedianOf(window, &Boot::firstFrameMs);
       const double mainSceneMs = MedianOf(window, &Boot::mainSceneMs);
       std::printf("Window, real clock:\n");
-      PrintRow("first frame on screen", firstFrameMs, "(upper bound: the frame's pacing included)");
-      PrintRow("real time to the main scene", mainSceneMs, "");
-      PrintRow("  beyond the mandated waits", mainSceneMs - waitsMs, "");
-      PrintRow("CPU to the main scene", MedianOf(window, &Boot::cpuMs), "(frames drawn during the waits included)");
+      PrintRow("first frame on screen", firstFrameMs,
+               "the frame's pacing included " + BestOf(window, &Boot::firstFrameMs));
+      PrintRow("real time to the main scene", mainSceneMs);
+      PrintRow("  beyond the mandated waits", mainSceneMs - waitsMs);
+      PrintRow("CPU to the main scene", MedianOf(window, &Boot::cpuMs), "frames drawn during the waits included");
       AddSummaryRow("first frame / 100 ms", firstFrameMs / FirstFrameBudgetMs, SummaryGoal::AtMost, 1.0,
                     MsText(firstFrameMs));
     } else {
