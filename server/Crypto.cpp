@@ -2,9 +2,9 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 
-#include <climits>
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
@@ -24,10 +24,15 @@ std::string ToHex(const unsigned char* data, std::size_t size) {
 
 }  // namespace
 
+// The kernel's generator: OpenSSL's would first seed one of its own, the largest part of the
+// server's start (and of the game's, which runs one in-process).
 std::string RandomHex(std::size_t bytes) {
   std::vector<unsigned char> buffer(bytes);
-  if (bytes > INT_MAX || RAND_bytes(buffer.data(), static_cast<int>(bytes)) != 1) {
-    throw std::runtime_error("the random generator failed");
+  for (std::size_t filled = 0; filled < bytes;) {
+    const ssize_t got = getrandom(buffer.data() + filled, bytes - filled, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) throw std::runtime_error("the random generator failed");
+    filled += static_cast<std::size_t>(got);
   }
   return ToHex(buffer.data(), buffer.size());
 }

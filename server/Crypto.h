@@ -8,7 +8,7 @@
 
 namespace server {
 
-// `bytes` bytes from OpenSSL's CSPRNG, as lower-case hex (twice as many characters).
+// `bytes` bytes from the kernel's CSPRNG, as lower-case hex (twice as many characters).
 std::string RandomHex(std::size_t bytes);
 
 // SHA-256 of the text, as lower-case hex: the only form in which secrets are kept.

@@ -1,5 +1,7 @@
 #include "game/app/AutomationMode.h"
 
+#include <malloc.h>
+
 #include <stdexcept>
 
 #include "engine/automation/AutomationDriver.h"
@@ -15,8 +17,7 @@ constexpr engine::PointerId SwipeFinger = 0;
 
 }  // namespace
 
-AutomationMode::AutomationMode(Game& game)
-    : _game(game), _renderer(engine::RenderAssets{.contentDir = game.Options().contentDir}) {}
+AutomationMode::AutomationMode(Game& game) : _game(game) {}
 
 int AutomationMode::Run(std::istream& in, std::ostream& out) {
   engine::AutomationDriver driver(*this);
@@ -25,9 +26,18 @@ int AutomationMode::Run(std::istream& in, std::ostream& out) {
   return code;
 }
 
+// A renderer of its own for each screenshot: its pictures and texts, rasterised at canvas size,
+// go with it, where a kept one would hold them for many screenshots to come. The heap then gives
+// their pages back to the system: they were tens of megabytes, and nothing else needs them.
 bool AutomationMode::Screenshot(const std::string& file) {
-  _renderer.Render(_game.Canvas().Render());
-  return _renderer.Screenshot(file);
+  bool written = false;
+  {
+    engine::SoftwareRenderer renderer(engine::RenderAssets{.contentDir = _game.Options().contentDir});
+    renderer.Render(_game.Canvas().Render());
+    written = renderer.Screenshot(file);
+  }
+  malloc_trim(0);
+  return written;
 }
 
 void AutomationMode::Swipe(std::string_view direction) {

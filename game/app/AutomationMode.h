@@ -37,5 +37,4 @@ class AutomationMode : public engine::AutomationHost {
 
  private:
   Game& _game;
-  engine::SoftwareRenderer _renderer;
 };

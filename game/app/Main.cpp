@@ -9,6 +9,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/di/Registry.h"
@@ -16,6 +17,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/time/ManualFrameLoop.h"
 #include "game/app/AutomationMode.h"
+#include "game/app/BootReport.h"
 #include "game/app/DataFolder.h"
 #include "game/app/Game.h"
 #include "game/app/Headless.h"
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
   bool headless = false;
   bool automation = false;
   bool listServices = false;
+  bool bootReport = false;
   app.add_flag("--headless", headless, "check the boot on a manual clock without a window, then quit");
   app.add_flag("--automation", automation, "drive the game by JSON lines on stdin, one answer a line on stdout")
       ->excludes("--headless");
@@ -63,6 +66,10 @@ int main(int argc, char** argv) {
                                           CLI::ignore_case));
   app.add_option("--slots-seed", options.slotsSeed, "repeat the slot machine's draws from this seed (tours, bug reports)");
   app.add_flag("--list-services", listServices, "print what the composition holds, in order, and exit");
+  app.add_flag("--boot-report", bootReport,
+               "print on stdout when the first frame is on screen and when the main scene is shown, with "
+               "the process's CPU time (scripts/bench-boot)")
+      ->excludes("--automation");
   CLI11_PARSE(app, argc, argv);
 
   try {
@@ -75,6 +82,8 @@ int main(int argc, char** argv) {
     }
     if (headless) {
       Game game(options);
+      std::optional<BootReport> report;
+      if (bootReport) report.emplace(game, BootReport::Shown::OnRelease);
       return RunHeadless(game);
     }
     Game game(WindowMode::WithDevices(options));
@@ -85,7 +94,10 @@ int main(int argc, char** argv) {
                    "--automation and --headless run without one\n");
       return NoWindowExitCode;
     }
+    std::optional<BootReport> report;
+    if (bootReport) report.emplace(game, BootReport::Shown::OnNextFrame);
     game.Start();
+    while (report && !report->MainSceneShown() && window->RunFrame()) report->FramePresented();
     return window->Run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "heartline: %s\n", error.what());

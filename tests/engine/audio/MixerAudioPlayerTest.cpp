@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -30,6 +31,25 @@ class MixerAudioPlayerTest : public ::testing::Test {
     return player;
   }
 };
+
+bool MixerLoaded() {
+  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
+
+// Its decoders and synthesisers are a third of the start-up of a run that never plays a sound.
+// In a process of its own, so that no other test has opened a player first.
+TEST_F(MixerAudioPlayerTest, TheLibraryIsLoadedOnlyWhenAPlayerOpens) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (MixerLoaded()) std::_Exit(1);
+        if (!MixerAudioPlayer::Open(contentDir) || !MixerLoaded()) std::_Exit(2);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 // Looping, so that no clip ends by itself while the test looks.
 TEST_F(MixerAudioPlayerTest, PlaysEveryShippedClip) {
