@@ -29,14 +29,14 @@ std::string Text::DisplayedText() const {
 
 std::size_t Text::CharacterCount() const { return Utf8Length(PlainText()); }
 
-void Text::DrawSelf(DrawList& list) const {
+void Text::DrawSelf(DrawList& list, const Placement& at) const {
   const auto runs = Runs();
   std::string shown = DisplayedText();
   if (shown.empty()) return;
   // The style is decided on the whole text, so a reveal does not change it halfway.
   const TextStyle style = runs.size() == 1 ? runs.front().style : BaseStyle();
-  list.commands.push_back(DrawText{std::move(shown), WorldRect(), Tint(style.color),
-                                   style.fontSize * WorldScale(), align, style.bold, shrinkToFit});
+  list.commands.push_back(DrawText{std::move(shown), at.world, Tint(style.color, at), style.fontSize * at.scale, align,
+                                   style.bold, shrinkToFit});
 }
 
 }  // namespace engine

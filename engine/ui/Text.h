@@ -39,7 +39,7 @@ class Text : public Node {
  protected:
   // One DrawText carries one style: a text styled throughout (one run) draws in that style,
   // a text that mixes styles draws in the text's own.
-  void DrawSelf(DrawList& list) const override;
+  void DrawSelf(DrawList& list, const Placement& at) const override;
 
  private:
   TextStyle BaseStyle() const { return {color, fontSize, bold}; }
