@@ -223,16 +223,18 @@ void BM_GalleryScrolledFrame(benchmark::State& state) { RunMoment(state, Moment:
 void BM_SettingsUpdate(benchmark::State& state) { RunMoment(state, Moment::Settings, false); }
 void BM_SettingsFrame(benchmark::State& state) { RunMoment(state, Moment::Settings, true); }
 
-BENCHMARK(BM_HubUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HubFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WheelSpinUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WheelSpinFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DialogueTypingUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DialogueTypingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GalleryScrolledUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GalleryScrolledFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SettingsUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SettingsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Timed by the game thread's CPU time: on the manual clock a frame waits for the in-process
+// server's answers, which in the window arrive while frames go on.
+BENCHMARK(BM_HubUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelSpinUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WheelSpinFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogueTypingUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DialogueTypingFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryScrolledUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GalleryScrolledFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsFrame)->Unit(benchmark::kMillisecond);
 
 // A process as a new one starts it, for what runs outside a game: no game runs beside it.
 struct FreshProcess {
@@ -273,7 +275,7 @@ void BM_SettingsScreenUpdate(benchmark::State& state) {
     benchmark::DoNotOptimize(lone.canvas.Render());
   }
 }
-BENCHMARK(BM_SettingsScreenUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SettingsScreenUpdate)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SettingsScreenFrame(benchmark::State& state) {
   LoneSettingsScreen lone;
