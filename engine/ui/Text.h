@@ -44,6 +44,8 @@ class Text : public Node {
  private:
   TextStyle BaseStyle() const { return {color, fontSize, bold}; }
   std::string PlainText() const;
+  // `plain` cut by the typewriter.
+  std::string Revealed(std::string plain) const;
 };
 
 }  // namespace engine
