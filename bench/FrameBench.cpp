@@ -120,6 +120,7 @@ class TypingLoop {
     _game.Advance(DialogueScreen::FirstMoveDuration + DialogueScreen::SecondMoveDuration +
                   DialogueContentView::LineFadeDuration + Game::FrameStep);
     _line = &Line();
+    _typedOut = _line->CharacterCount();
     if (!Typing()) throw std::runtime_error("the dialogue's line does not type");
     if (state) state->ResumeTiming();
   }
@@ -127,11 +128,12 @@ class TypingLoop {
  private:
   engine::Text& Line() { return _game.Find<engine::Text>("Dialogue//girlAnswerView/text"); }
   bool Typing() const {
-    return _line->visibleCharacters >= 0 && static_cast<std::size_t>(_line->visibleCharacters) < _line->CharacterCount();
+    return _line->visibleCharacters >= 0 && static_cast<std::size_t>(_line->visibleCharacters) < _typedOut;
   }
 
   PlayedGame& _game;
   engine::Text* _line;
+  std::size_t _typedOut = 0;  // the line's length, read once a restart has set it
 };
 
 // Drags the gallery's list from end to end and back, a step a frame.
