@@ -52,16 +52,6 @@ const char* Name(Moment moment) {
   return "";
 }
 
-// One game at a time runs in a process: the benchmarks of one moment share it, the next moment's
-// first benchmark replaces it.
-std::unique_ptr<PlayedGame> played;
-std::optional<Moment> playedMoment;
-
-void EndPlayedGame() {
-  played.reset();
-  playedMoment.reset();
-}
-
 void GoTo(PlayedGame& game, Moment moment) {
   switch (moment) {
     case Moment::Hub:
@@ -89,13 +79,7 @@ void GoTo(PlayedGame& game, Moment moment) {
 }
 
 PlayedGame& PlayedAt(Moment moment) {
-  if (playedMoment != moment) {
-    EndPlayedGame();
-    played = std::make_unique<PlayedGame>();
-    GoTo(*played, moment);
-    playedMoment = moment;
-  }
-  return *played;
+  return PlayedGame::At(Name(moment), [moment](PlayedGame& game) { GoTo(game, moment); });
 }
 
 engine::SoftwareRenderer& Renderer() {
@@ -241,7 +225,7 @@ BENCHMARK(BM_SettingsFrame)->Unit(benchmark::kMillisecond);
 // A process as a new one starts it, for what runs outside a game: no game runs beside it.
 struct FreshProcess {
   FreshProcess() {
-    EndPlayedGame();
+    PlayedGame::EndShared();
     ProcessState::Reset();
   }
   ~FreshProcess() { ProcessState::Reset(); }

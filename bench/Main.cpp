@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/Summary.h"
+#include "bench/support/PlayedGame.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  PlayedGame::EndShared();
   benchmark::Shutdown();
 
   ReportRatios(reporter.Times());

@@ -38,7 +38,32 @@ std::filesystem::path MadeTempFolder() {
   return pattern;
 }
 
+struct Shared {
+  std::unique_ptr<PlayedGame> game;
+  std::string moment;
+};
+Shared& TheShared() {
+  static Shared shared;
+  return shared;
+}
+
 }  // namespace
+
+PlayedGame& PlayedGame::At(const std::string& moment, const std::function<void(PlayedGame&)>& goTo) {
+  Shared& shared = TheShared();
+  if (!shared.game || shared.moment != moment) {
+    EndShared();
+    shared.game = std::make_unique<PlayedGame>();
+    goTo(*shared.game);
+    shared.moment = moment;
+  }
+  return *shared.game;
+}
+
+void PlayedGame::EndShared() {
+  TheShared().game.reset();
+  TheShared().moment.clear();
+}
 
 PlayedGame::PlayedGame() : _folder(MadeTempFolder()) { BootReturningPlayer(); }
 

@@ -3,13 +3,17 @@
 // benchmarks measure. The player is a returning one past the tutorial, with wallets deep enough
 // for the wheel to turn for the whole run:
 //
-//   PlayedGame played;                    // booted into the hub
-//   played.TapWhenShown("Main/rouletteButton");
-//   for (auto _ : state) played.Update(); // one frame's update and its draw list
+//   PlayedGame& played = PlayedGame::At("wheel", [](PlayedGame& game) {
+//     game.TapWhenShown("Main/rouletteButton");  // booted into the hub, then to the moment
+//   });
+//   for (auto _ : state) played.Update();        // one frame's update and its draw list
 //
 // Steps that do not come throw std::runtime_error: a benchmark reports it and skips.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/render/DrawList.h"
@@ -19,6 +23,12 @@
 
 class PlayedGame {
  public:
+  // One game runs in a process at a time: the game played to `moment`, shared by whoever asks
+  // for the same moment; another moment ends it and plays a new one to that moment with `goTo`.
+  static PlayedGame& At(const std::string& moment, const std::function<void(PlayedGame&)>& goTo);
+  // Ends the shared game; the program does before it exits, while everything the game uses is there.
+  static void EndShared();
+
   PlayedGame();
   PlayedGame(const PlayedGame&) = delete;
   PlayedGame& operator=(const PlayedGame&) = delete;
