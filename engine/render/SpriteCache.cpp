@@ -26,6 +26,18 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, int width, int height) {
   return surface;
 }
 
+// A raster picture scaled, once, to the size it is drawn at: drawn unscaled, a picture gives the
+// same pixels however a redraw clips it.
+SDL_Surface* LoadScaled(const std::filesystem::path& file, int width, int height) {
+  SurfacePtr loaded(IMG_Load(file.c_str()));
+  if (!loaded) return nullptr;
+  SurfacePtr source(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!source || (source->w == width && source->h == height)) return source.release();
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!scaled || SDL_SoftStretchLinear(source.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  return scaled.release();
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path contentDir)
@@ -37,17 +49,15 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path contentDi
 SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
   if (sprite.IsEmpty()) return _white.get();
   if (_failed.contains(sprite.path)) return _placeholder.get();
-  const bool sized = IsSvg(sprite.path);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  SDL_Texture* texture = _textures.Get({sprite.path, sized ? width : 0, sized ? height : 0},
-                                       [&] { return Load(sprite.path, width, height); });
+  SDL_Texture* texture = _textures.Get({sprite.path, width, height}, [&] { return Load(sprite.path, width, height); });
   return texture ? texture : _placeholder.get();
 }
 
 TexturePtr SpriteCache::Load(const std::string& path, int width, int height) {
   const std::filesystem::path file = _contentDir / path;
-  SurfacePtr surface(IsSvg(path) ? LoadSvg(file, width, height) : IMG_Load(file.c_str()));
+  SurfacePtr surface(IsSvg(path) ? LoadSvg(file, width, height) : LoadScaled(file, width, height));
   TexturePtr texture(surface ? SDL_CreateTextureFromSurface(_renderer, surface.get()) : nullptr);
   if (!texture) {
     Log::Error("Sprite not loaded: " + path + " (" + SDL_GetError() + ")");

@@ -1,7 +1,7 @@
 #pragma once
-// Pictures by content path as textures of one SDL renderer. SVG is rasterised at the size it is
-// drawn (one texture per size), other formats once. A file that cannot be loaded is logged once
-// and drawn as a magenta placeholder from then on.
+// Pictures by content path as textures of one SDL renderer, one texture for each size a picture is
+// drawn at: SVG is rasterised at that size, other formats are scaled to it. A file that cannot be
+// loaded is logged once and drawn as a magenta placeholder from then on.
 
 #include <filesystem>
 #include <set>
