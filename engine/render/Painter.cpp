@@ -58,8 +58,9 @@ SDL_FRect TextTarget(const DrawText& command, int width, int height) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const RenderAssets& assets)
+Painter::Painter(SDL_Renderer* renderer, const RenderAssets& assets, SDL_Surface* target)
     : _renderer(renderer),
+      _target(target),
       _sprites(renderer, assets.contentDir),
       _texts(renderer, assets.regularFont, assets.boldFont) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -168,6 +169,7 @@ void Painter::Fill(const PixelBox& box, Color color) {
 }
 
 void Painter::SetClip(const PixelBox& box) {
+  _clip = box;
   const SDL_Rect clip = ToSdl(box);
   SDL_RenderSetClipRect(_renderer, &clip);
 }
@@ -192,6 +194,13 @@ void Painter::Draw(const DrawRect& command) {
 void Painter::Draw(const DrawImage& command) {
   const float fill = std::clamp(command.fillAmount, 0.0f, 1.0f);
   if (fill <= 0 || command.rect.w <= 0 || command.rect.h <= 0) return;
+  if (_target && IsTurned(command.rotation)) {
+    if (const TurnSource* source = _sprites.GetTurnSource(command.sprite, Pixels(command.rect.w), Pixels(command.rect.h))) {
+      SDL_RenderFlush(_renderer);  // what SDL still holds goes under it
+      DrawTurned(_target, *source, command, _clip);
+      return;
+    }
+  }
   SDL_Texture* texture = _sprites.Get(command.sprite, Pixels(command.rect.w), Pixels(command.rect.h));
   int width = 0, height = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
@@ -204,7 +213,7 @@ void Painter::Draw(const DrawImage& command) {
                          madeToSize ? height : command.rect.h};
   const SDL_FPoint centre{command.rect.w / 2, command.rect.h / 2};
   Tint(texture, command.color);
-  // The software renderer turns pictures through a slow general path, so unturned ones skip it.
+  // SDL turns pictures through a slow general path, so unturned ones skip it.
   if (!IsTurned(command.rotation)) {
     SDL_RenderCopyF(_renderer, texture, &source, &target);
   } else {

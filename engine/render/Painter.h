@@ -17,7 +17,9 @@ namespace engine {
 
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, const RenderAssets& assets);
+  // `target`, when the renderer draws into a surface the painter may write to: turned pictures
+  // go straight into it, far faster than SDL's general path.
+  Painter(SDL_Renderer* renderer, const RenderAssets& assets, SDL_Surface* target = nullptr);
 
   // The whole frame, over whatever the target held.
   void Paint(const DrawList& list);
@@ -46,6 +48,8 @@ class Painter {
   void EndFrame();
 
   SDL_Renderer* _renderer;
+  SDL_Surface* _target;
+  PixelBox _clip;  // the clip set last
   SpriteCache _sprites;
   TextCache _texts;
   // What Repaint drew last, its commands placed, and the boxes it redrew.

@@ -69,7 +69,7 @@ void SoftwareRenderer::Resize(int width, int height) {
     _surface.reset();
     return;
   }
-  _painter = std::make_unique<Painter>(_renderer.get(), _assets);
+  _painter = std::make_unique<Painter>(_renderer.get(), _assets, _surface.get());
 }
 
 }  // namespace engine

@@ -55,18 +55,37 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
   return texture ? texture : _placeholder.get();
 }
 
-TexturePtr SpriteCache::Load(const std::string& path, int width, int height) {
+const TurnSource* SpriteCache::GetTurnSource(const Sprite& sprite, int width, int height) {
+  if (sprite.IsEmpty() || _failed.contains(sprite.path)) return nullptr;
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return _turnSources.Get({sprite.path, width, height},
+                          [&] { return MakeTurnSource(Rasterise(sprite.path, width, height)); });
+}
+
+SurfacePtr SpriteCache::Rasterise(const std::string& path, int width, int height) {
   const std::filesystem::path file = _contentDir / path;
   SurfacePtr surface(IsSvg(path) ? LoadSvg(file, width, height) : LoadScaled(file, width, height));
-  TexturePtr texture(surface ? SDL_CreateTextureFromSurface(_renderer, surface.get()) : nullptr);
+  if (!surface) Failed(path);
+  return surface;
+}
+
+TexturePtr SpriteCache::Load(const std::string& path, int width, int height) {
+  SurfacePtr surface = Rasterise(path, width, height);
+  if (!surface) return nullptr;
+  TexturePtr texture(SDL_CreateTextureFromSurface(_renderer, surface.get()));
   if (!texture) {
-    Log::Error("Sprite not loaded: " + path + " (" + SDL_GetError() + ")");
-    _failed.insert(path);
+    Failed(path);
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   return texture;
+}
+
+void SpriteCache::Failed(const std::string& path) {
+  Log::Error("Sprite not loaded: " + path + " (" + SDL_GetError() + ")");
+  _failed.insert(path);
 }
 
 TexturePtr SpriteCache::Solid(unsigned char r, unsigned char g, unsigned char b) const {

@@ -11,6 +11,7 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TurnedPicture.h"
 
 namespace engine {
 
@@ -21,15 +22,24 @@ class SpriteCache {
   // The texture to stretch over `width` x `height` canvas pixels: plain white for an empty sprite
   // (the colour alone shows), the placeholder for a file that cannot be loaded.
   SDL_Texture* Get(const Sprite& sprite, int width, int height);
-  void EndFrame() { _textures.EndFrame(); }
+  // The picture's pixels at that size, for drawing it turned into a surface; null for an empty
+  // sprite or a file that cannot be loaded (Get draws those).
+  const TurnSource* GetTurnSource(const Sprite& sprite, int width, int height);
+  void EndFrame() {
+    _textures.EndFrame();
+    _turnSources.EndFrame();
+  }
 
  private:
+  SurfacePtr Rasterise(const std::string& path, int width, int height);
   TexturePtr Load(const std::string& path, int width, int height);
+  void Failed(const std::string& path);
   TexturePtr Solid(unsigned char r, unsigned char g, unsigned char b) const;
 
   SDL_Renderer* _renderer;
   std::filesystem::path _contentDir;
   FrameCache<std::tuple<std::string, int, int>, TexturePtr> _textures;
+  FrameCache<std::tuple<std::string, int, int>, std::unique_ptr<TurnSource>> _turnSources;
   std::set<std::string> _failed;
   TexturePtr _white;
   TexturePtr _placeholder;

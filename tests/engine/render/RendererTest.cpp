@@ -318,6 +318,48 @@ TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsAnError) {
   EXPECT_TRUE(capture.Contains("Error: Screenshot not written: "));
 }
 
+// A turned picture covers its rect turned clockwise around the rect's centre, and nothing else.
+// Each case is probed on a grid: a point well inside the turned rect shows the picture, a point
+// well outside keeps the black background.
+TEST_F(RendererTest, ATurnedPictureCoversItsTurnedRectOnly) {
+  struct Case {
+    std::string name;
+    DrawImage image;
+    Color inside;
+    Rect clip{0, 0, 400, 400};
+  };
+  const Sprite white{"White.png"};
+  const Rect rect{100, 150, 200, 100};
+  for (const Case& c : std::vector<Case>{
+           {"30 degrees", DrawImage{white, rect, kRed, 30}, kRed},
+           {"135 degrees", DrawImage{white, rect, kRed, 135}, kRed},
+           {"a quarter turn back", DrawImage{white, rect, kRed, -90}, kRed},
+           {"a turn and a half", DrawImage{white, rect, kRed, 200}, kRed},
+           {"tinted at half alpha", DrawImage{white, rect, kGreen.WithAlpha(0.5f), 60}, Color::Rgba(0, 128, 0)},
+           {"cut by a clip", DrawImage{white, rect, kRed, 45}, kRed, {0, 0, 200, 400}},
+           {"an SVG picture", DrawImage{Sprite{"Icons/Green.svg"}, rect, kWhite, 70}, kGreen},
+       }) {
+    SCOPED_TRACE(c.name);
+    renderer.Render(Frame({PushClip{c.clip}, c.image, PopClip{}}));
+    const float radians = c.image.rotation * 3.14159265f / 180;
+    const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
+    for (int y = 2; y < 400; y += 6) {
+      for (int x = 2; x < 400; x += 6) {
+        // The probe turned back into the unturned rect's frame: how far inside it is.
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const float along = std::cos(radians) * dx + std::sin(radians) * dy;
+        const float across = -std::sin(radians) * dx + std::cos(radians) * dy;
+        const float inset = std::min(rect.w / 2 - std::abs(along), rect.h / 2 - std::abs(across));
+        const bool clipped = !c.clip.Contains(x + 0.5f, y + 0.5f);
+        if (std::abs(inset) < 2 || (clipped && inset > 0 && std::abs(x + 0.5f - (c.clip.x + c.clip.w)) < 2)) continue;
+        const Color expected = inset > 0 && !clipped ? c.inside : kBlack;
+        const Color actual = renderer.PixelAt(x, y);
+        ASSERT_TRUE(Near(actual, expected)) << "at " << x << "," << y << ": " << Rgb(actual) << ", expected " << Rgb(expected);
+      }
+    }
+  }
+}
+
 // Every pixel of the renderer's last frame against the same frame drawn whole by a new renderer.
 ::testing::AssertionResult SameAsAFullRedraw(const SoftwareRenderer& renderer, const RenderAssets& assets,
                                              const DrawList& frame) {

@@ -1,0 +1,153 @@
+#include "engine/render/TurnedPicture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+using Pixel = std::uint32_t;
+
+Pixel Premultiplied(Pixel argb) {
+  const Pixel a = argb >> 24;
+  const auto scale = [a](Pixel channel) { return (channel * a + 127) / 255; };
+  return (a << 24) | (scale((argb >> 16) & 0xFF) << 16) | (scale((argb >> 8) & 0xFF) << 8) | scale(argb & 0xFF);
+}
+
+// The texel at (x, y); transparent outside the `width` x `height` picture, so the edges fade out.
+Pixel Texel(const SDL_Surface& source, int width, int height, int x, int y) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return static_cast<const Pixel*>(source.pixels)[y * (source.pitch / 4) + x];
+}
+
+// Two channels at once (0x00FF00FF lanes) mixed by `weight` out of 256.
+Pixel Mix(Pixel a, Pixel b, Pixel weight) {
+  const Pixel rb = ((a & 0x00FF00FF) * (256 - weight) + (b & 0x00FF00FF) * weight) >> 8 & 0x00FF00FF;
+  const Pixel ag = (((a >> 8) & 0x00FF00FF) * (256 - weight) + ((b >> 8) & 0x00FF00FF) * weight) >> 8 & 0x00FF00FF;
+  return rb | (ag << 8);
+}
+
+// The x range [from, to) of a row where `start + x * step` stays within [low, high].
+void Within(double start, double step, double low, double high, double& from, double& to) {
+  if (step == 0) {
+    if (start < low || start > high) to = from;
+    return;
+  }
+  double a = (low - start) / step, b = (high - start) / step;
+  if (a > b) std::swap(a, b);
+  from = std::max(from, a);
+  to = std::min(to, b);
+}
+
+}  // namespace
+
+std::unique_ptr<TurnSource> MakeTurnSource(SurfacePtr surface) {
+  if (!surface) return nullptr;
+  SurfacePtr pixels(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!pixels) return nullptr;
+  auto source = std::make_unique<TurnSource>();
+  PixelBox opaque{pixels->w, pixels->h, 0, 0};
+  for (int y = 0; y < pixels->h; ++y) {
+    Pixel* row = static_cast<Pixel*>(pixels->pixels) + y * (pixels->pitch / 4);
+    for (int x = 0; x < pixels->w; ++x) {
+      row[x] = Premultiplied(row[x]);
+      if (row[x] >> 24) opaque = opaque.Union({x, y, x + 1, y + 1});
+    }
+  }
+  source->opaque = opaque.right > opaque.left ? opaque : PixelBox{};
+  source->pixels = std::move(pixels);
+  return source;
+}
+
+void DrawTurned(SDL_Surface* target, const TurnSource& source, const DrawImage& image, const PixelBox& clip) {
+  const SDL_Surface& pixels = *source.pixels;
+  const Rect& rect = image.rect;
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  const int width = std::max(1, static_cast<int>(std::lround(pixels.w * fill)));  // the cut
+  const PixelBox shown = source.opaque.Intersect({0, 0, width, pixels.h});
+  if (shown.IsEmpty() || rect.w <= 0 || rect.h <= 0) return;
+
+  // A target point p maps to the picture at  centre' + R(-angle) (p - centre), scaled.
+  const double radians = image.rotation * std::numbers::pi / 180;
+  const double cosA = std::cos(radians), sinA = std::sin(radians);
+  const double scaleX = pixels.w / static_cast<double>(rect.w), scaleY = pixels.h / static_cast<double>(rect.h);
+  const double cx = rect.x + rect.w / 2.0, cy = rect.y + rect.h / 2.0;
+  // Picture coordinates of a target pixel centre, and their steps along a row and down a column.
+  const auto pictureAt = [&](double x, double y, double& u, double& v) {
+    const double dx = x - cx, dy = y - cy;
+    u = (cosA * dx + sinA * dy) * scaleX + pixels.w / 2.0;
+    v = (-sinA * dx + cosA * dy) * scaleY + pixels.h / 2.0;
+  };
+  const double uStep = cosA * scaleX, vStep = -sinA * scaleY;
+
+  // The target box around the turned corners of what shows of the picture.
+  double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+  for (const double u : {shown.left - 1.0, shown.right + 1.0}) {
+    for (const double v : {shown.top - 1.0, shown.bottom + 1.0}) {
+      const double dx = (u - pixels.w / 2.0) / scaleX, dy = (v - pixels.h / 2.0) / scaleY;
+      const double x = cx + cosA * dx - sinA * dy, y = cy + sinA * dx + cosA * dy;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  const PixelBox box = PixelBox{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                                static_cast<int>(std::ceil(right)), static_cast<int>(std::ceil(bottom))}
+                           .Intersect(clip)
+                           .Intersect({0, 0, target->w, target->h});
+  if (box.IsEmpty()) return;
+
+  // The tint and its alpha as factors out of 65536, so a channel is scaled with a multiply and a shift.
+  const auto factor = [](float value) { return static_cast<Pixel>(std::lround(std::clamp(value, 0.0f, 1.0f) * 65536)); };
+  const Pixel alphaFactor = factor(image.color.a);
+  const Pixel redFactor = factor(image.color.r * image.color.a), greenFactor = factor(image.color.g * image.color.a),
+              blueFactor = factor(image.color.b * image.color.a);
+  const int stride = pixels.pitch / 4;
+  const auto* texels = static_cast<const Pixel*>(pixels.pixels);
+  constexpr double One = 65536;  // picture coordinates in 16.16 fixed point
+  for (int y = box.top; y < box.bottom; ++y) {
+    double u0 = 0, v0 = 0;
+    pictureAt(box.left + 0.5, y + 0.5, u0, v0);
+    // Sample at the texel grid's centres; only where a texel that shows is within reach.
+    u0 -= 0.5, v0 -= 0.5;
+    double from = 0, to = box.right - box.left;
+    Within(u0, uStep, shown.left - 1.0, shown.right, from, to);
+    Within(v0, vStep, shown.top - 1.0, shown.bottom, from, to);
+    const int first = std::max(0, static_cast<int>(std::floor(from)));
+    const int last = std::min(box.right - box.left, static_cast<int>(std::ceil(to)) + 1);
+    Pixel* row = static_cast<Pixel*>(target->pixels) + y * (target->pitch / 4) + box.left;
+    auto u = static_cast<std::int32_t>(std::floor((u0 + first * uStep) * One));
+    auto v = static_cast<std::int32_t>(std::floor((v0 + first * vStep) * One));
+    const auto du = static_cast<std::int32_t>(std::lround(uStep * One));
+    const auto dv = static_cast<std::int32_t>(std::lround(vStep * One));
+    for (int x = first; x < last; ++x, u += du, v += dv) {
+      const int iu = u >> 16, iv = v >> 16;
+      const Pixel fu = static_cast<Pixel>(u >> 8) & 0xFF, fv = static_cast<Pixel>(v >> 8) & 0xFF;
+      Pixel t00, t01, t10, t11;
+      if (static_cast<unsigned>(iu) < static_cast<unsigned>(width - 1) &&
+          static_cast<unsigned>(iv) < static_cast<unsigned>(pixels.h - 1)) {
+        const Pixel* at = texels + iv * stride + iu;
+        t00 = at[0], t01 = at[1], t10 = at[stride], t11 = at[stride + 1];
+      } else {
+        t00 = Texel(pixels, width, pixels.h, iu, iv), t01 = Texel(pixels, width, pixels.h, iu + 1, iv);
+        t10 = Texel(pixels, width, pixels.h, iu, iv + 1), t11 = Texel(pixels, width, pixels.h, iu + 1, iv + 1);
+      }
+      if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
+      const Pixel sample = Mix(Mix(t00, t01, fu), Mix(t10, t11, fu), fv);
+      const Pixel alpha = ((sample >> 24) * alphaFactor) >> 16;
+      if (alpha == 0) continue;
+      // Premultiplied over: the tinted picture plus what was there, by what the picture leaves.
+      const Pixel keep = ((255 - alpha) * 65793) >> 8;  // 0..255 as 0..65536
+      const Pixel under = row[x];
+      const auto channel = [&](int shift, Pixel tintFactor) {
+        const Pixel over = (((sample >> shift) & 0xFF) * tintFactor) >> 16;
+        return std::min<Pixel>(255, over + ((((under >> shift) & 0xFF) * keep + 32768) >> 16)) << shift;
+      };
+      row[x] = channel(16, redFactor) | channel(8, greenFactor) | channel(0, blueFactor);
+    }
+  }
+}
+
+}  // namespace engine
