@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -104,48 +105,76 @@ void DrawTurned(SDL_Surface* target, const TurnSource& source, const DrawImage& 
   const Pixel alphaFactor = factor(image.color.a);
   const Pixel redFactor = factor(image.color.r * image.color.a), greenFactor = factor(image.color.g * image.color.a),
               blueFactor = factor(image.color.b * image.color.a);
+  const bool untinted = alphaFactor == 65536 && redFactor == 65536 && greenFactor == 65536 && blueFactor == 65536;
   const int stride = pixels.pitch / 4;
   const auto* texels = static_cast<const Pixel*>(pixels.pixels);
   constexpr double One = 65536;  // picture coordinates in 16.16 fixed point
+  const auto du = static_cast<std::int32_t>(std::lround(uStep * One));
+  const auto dv = static_cast<std::int32_t>(std::lround(vStep * One));
+
+  const auto blend = [&](Pixel& out, std::int32_t u, std::int32_t v) {
+    const int iu = u >> 16, iv = v >> 16;
+    const Pixel fu = static_cast<Pixel>(u >> 8) & 0xFF, fv = static_cast<Pixel>(v >> 8) & 0xFF;
+    Pixel t00, t01, t10, t11;
+    if (static_cast<unsigned>(iu) < static_cast<unsigned>(width - 1) &&
+        static_cast<unsigned>(iv) < static_cast<unsigned>(pixels.h - 1)) {
+      const Pixel* at = texels + iv * stride + iu;
+      t00 = at[0], t01 = at[1], t10 = at[stride], t11 = at[stride + 1];
+    } else {
+      t00 = Texel(pixels, width, pixels.h, iu, iv), t01 = Texel(pixels, width, pixels.h, iu + 1, iv);
+      t10 = Texel(pixels, width, pixels.h, iu, iv + 1), t11 = Texel(pixels, width, pixels.h, iu + 1, iv + 1);
+    }
+    if (((t00 | t01 | t10 | t11) >> 24) == 0) return;
+    // Flat art is mostly runs of one colour: four equal texels need no mixing.
+    const Pixel sample = t00 == t01 && t00 == t10 && t00 == t11 ? t00 : Mix(Mix(t00, t01, fu), Mix(t10, t11, fu), fv);
+    if (untinted && (sample >> 24) == 0xFF) {
+      out = sample & 0xFFFFFF;
+      return;
+    }
+    const Pixel alpha = ((sample >> 24) * alphaFactor) >> 16;
+    if (alpha == 0) return;
+    // Premultiplied over: the tinted picture plus what was there, by what the picture leaves.
+    const Pixel keep = ((255 - alpha) * 65793) >> 8;  // 0..255 as 0..65536
+    const Pixel under = out;
+    const auto channel = [&](int shift, Pixel tintFactor) {
+      const Pixel over = (((sample >> shift) & 0xFF) * tintFactor) >> 16;
+      return std::min<Pixel>(255, over + ((((under >> shift) & 0xFF) * keep + 32768) >> 16)) << shift;
+    };
+    out = channel(16, redFactor) | channel(8, greenFactor) | channel(0, blueFactor);
+  };
+
+  // Each row's run of pixels that can show the picture, and its picture coordinates at the box's left.
+  struct Span {
+    int first = 0, last = 0;
+    std::int32_t u = 0, v = 0;
+  };
+  const int columns = box.right - box.left;
+  std::vector<Span> spans(static_cast<std::size_t>(box.bottom - box.top));
   for (int y = box.top; y < box.bottom; ++y) {
     double u0 = 0, v0 = 0;
     pictureAt(box.left + 0.5, y + 0.5, u0, v0);
-    // Sample at the texel grid's centres; only where a texel that shows is within reach.
-    u0 -= 0.5, v0 -= 0.5;
-    double from = 0, to = box.right - box.left;
+    u0 -= 0.5, v0 -= 0.5;  // texel centres are at half pixels
+    double from = 0, to = columns;
     Within(u0, uStep, shown.left - 1.0, shown.right, from, to);
     Within(v0, vStep, shown.top - 1.0, shown.bottom, from, to);
-    const int first = std::max(0, static_cast<int>(std::floor(from)));
-    const int last = std::min(box.right - box.left, static_cast<int>(std::ceil(to)) + 1);
-    Pixel* row = static_cast<Pixel*>(target->pixels) + y * (target->pitch / 4) + box.left;
-    auto u = static_cast<std::int32_t>(std::floor((u0 + first * uStep) * One));
-    auto v = static_cast<std::int32_t>(std::floor((v0 + first * vStep) * One));
-    const auto du = static_cast<std::int32_t>(std::lround(uStep * One));
-    const auto dv = static_cast<std::int32_t>(std::lround(vStep * One));
-    for (int x = first; x < last; ++x, u += du, v += dv) {
-      const int iu = u >> 16, iv = v >> 16;
-      const Pixel fu = static_cast<Pixel>(u >> 8) & 0xFF, fv = static_cast<Pixel>(v >> 8) & 0xFF;
-      Pixel t00, t01, t10, t11;
-      if (static_cast<unsigned>(iu) < static_cast<unsigned>(width - 1) &&
-          static_cast<unsigned>(iv) < static_cast<unsigned>(pixels.h - 1)) {
-        const Pixel* at = texels + iv * stride + iu;
-        t00 = at[0], t01 = at[1], t10 = at[stride], t11 = at[stride + 1];
-      } else {
-        t00 = Texel(pixels, width, pixels.h, iu, iv), t01 = Texel(pixels, width, pixels.h, iu + 1, iv);
-        t10 = Texel(pixels, width, pixels.h, iu, iv + 1), t11 = Texel(pixels, width, pixels.h, iu + 1, iv + 1);
+    Span& span = spans[static_cast<std::size_t>(y - box.top)];
+    span.first = std::max(0, static_cast<int>(std::floor(from)));
+    span.last = std::min(columns, static_cast<int>(std::ceil(to)) + 1);
+    span.u = static_cast<std::int32_t>(std::floor(u0 * One));
+    span.v = static_cast<std::int32_t>(std::floor(v0 * One));
+  }
+  // A turned row crosses many rows of the picture. Tiles of the target keep the texels they read
+  // within the cache, where whole rows would each fetch them afresh.
+  constexpr int TileRows = 16, TileColumns = 64;
+  for (int top = 0; top < static_cast<int>(spans.size()); top += TileRows) {
+    const int bottom = std::min<int>(top + TileRows, static_cast<int>(spans.size()));
+    for (int left = 0; left < columns; left += TileColumns) {
+      for (int r = top; r < bottom; ++r) {
+        const Span& span = spans[static_cast<std::size_t>(r)];
+        const int from = std::max(span.first, left), to = std::min(span.last, left + TileColumns);
+        Pixel* row = static_cast<Pixel*>(target->pixels) + (box.top + r) * (target->pitch / 4) + box.left;
+        for (int x = from; x < to; ++x) blend(row[x], span.u + x * du, span.v + x * dv);
       }
-      if (((t00 | t01 | t10 | t11) >> 24) == 0) continue;
-      const Pixel sample = Mix(Mix(t00, t01, fu), Mix(t10, t11, fu), fv);
-      const Pixel alpha = ((sample >> 24) * alphaFactor) >> 16;
-      if (alpha == 0) continue;
-      // Premultiplied over: the tinted picture plus what was there, by what the picture leaves.
-      const Pixel keep = ((255 - alpha) * 65793) >> 8;  // 0..255 as 0..65536
-      const Pixel under = row[x];
-      const auto channel = [&](int shift, Pixel tintFactor) {
-        const Pixel over = (((sample >> shift) & 0xFF) * tintFactor) >> 16;
-        return std::min<Pixel>(255, over + ((((under >> shift) & 0xFF) * keep + 32768) >> 16)) << shift;
-      };
-      row[x] = channel(16, redFactor) | channel(8, greenFactor) | channel(0, blueFactor);
     }
   }
 }
