@@ -1,40 +1,98 @@
-// Runs every benchmark, then prints the ratios the project tracks.
+// Runs every benchmark, then prints the ratios the project tracks and adds them to the summary.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "bench/Summary.h"
 
 namespace {
 
-// Pairs whose ratio is the figure: {measured, baseline, what the ratio means}.
+// Pairs whose ratio is the figure: {measured, baseline, what the ratio means, target}.
 struct Ratio {
   std::string measured;
   std::string baseline;
   std::string label;
+  double target;
 };
 const std::vector<Ratio> kRatios = {
-    {"BM_PublishTo10Subscribers", "BM_DirectCallsTo10Handlers", "bus publish / direct calls"},
+    {"BM_PublishTo10Subscribers", "BM_DirectCallsTo10Handlers", "bus publish / direct calls", 1.5},
 };
 
-// Shows the usual console table and remembers each run's time per iteration.
+// Times against a fixed budget: {benchmark, what the ratio means, budget in ms, target in ms}.
+struct Budget {
+  std::string measured;
+  std::string label;
+  double budgetMs;
+  double targetMs;
+};
+constexpr double kFrameBudgetMs = 16.7;  // one frame at 60 Hz
+constexpr double kHeavyFrameMs = 4.0;
+constexpr double kStillUpdateMs = 0.2;
+const std::vector<Budget> kBudgets = {
+    {"BM_HubFrame", "hub frame / 16.7 ms budget", kFrameBudgetMs, kHeavyFrameMs},
+    {"BM_WheelSpinFrame", "wheel spin frame / 16.7 ms budget", kFrameBudgetMs, kHeavyFrameMs},
+    {"BM_DialogueTypingFrame", "dialogue typing frame / 16.7 ms budget", kFrameBudgetMs, kHeavyFrameMs},
+    {"BM_GalleryScrolledFrame", "gallery scrolled frame / 16.7 ms budget", kFrameBudgetMs, kHeavyFrameMs},
+    {"BM_SettingsUpdate", "still settings update / 0.2 ms", kStillUpdateMs, kStillUpdateMs},
+};
+
+struct Timing {
+  double cpu;   // seconds per iteration
+  double real;  // seconds per iteration
+};
+
+// Shows the usual console table and remembers each run's times per iteration, by the benchmark's
+// function name (without "/real_time" and the like).
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
       if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        times_[run.run_name.function_name] = {run.GetAdjustedCPUTime() / perSecond, run.GetAdjustedRealTime() / perSecond};
       }
     }
   }
-  const std::map<std::string, double>& Times() const { return times_; }
+  const std::map<std::string, Timing>& Times() const { return times_; }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, Timing> times_;
 };
+
+std::string Milliseconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+  return text;
+}
+
+void ReportRatios(const std::map<std::string, Timing>& times) {
+  for (const auto& ratio : kRatios) {
+    const auto measured = times.find(ratio.measured);
+    const auto baseline = times.find(ratio.baseline);
+    if (measured == times.end() || baseline == times.end() || baseline->second.cpu <= 0) continue;
+    const double value = measured->second.cpu / baseline->second.cpu;
+    std::printf("%s: %.2fx\n", ratio.label.c_str(), value);
+    char detail[64];
+    std::snprintf(detail, sizeof detail, "%.1f ns / %.1f ns", measured->second.cpu * 1e9, baseline->second.cpu * 1e9);
+    AddSummaryRow(ratio.label, value, SummaryGoal::AtMost, ratio.target, detail);
+  }
+}
+
+// The frames are timed on the wall clock: a frame waits for whatever its update waits for.
+void ReportBudgets(const std::map<std::string, Timing>& times) {
+  for (const auto& budget : kBudgets) {
+    const auto measured = times.find(budget.measured);
+    if (measured == times.end()) continue;
+    const double value = measured->second.real * 1e3 / budget.budgetMs;
+    std::printf("%s: %.3f (%s)\n", budget.label.c_str(), value, Milliseconds(measured->second.real).c_str());
+    AddSummaryRow(budget.label, value, SummaryGoal::AtMost, budget.targetMs / budget.budgetMs,
+                  Milliseconds(measured->second.real));
+  }
+}
 
 }  // namespace
 
@@ -45,12 +103,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto& times = reporter.Times();
-  for (const auto& ratio : kRatios) {
-    const auto measured = times.find(ratio.measured);
-    const auto baseline = times.find(ratio.baseline);
-    if (measured == times.end() || baseline == times.end() || baseline->second <= 0) continue;
-    std::printf("%s: %.2fx\n", ratio.label.c_str(), measured->second / baseline->second);
-  }
+  ReportRatios(reporter.Times());
+  ReportBudgets(reporter.Times());
   return 0;
 }
