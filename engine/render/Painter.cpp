@@ -194,10 +194,14 @@ void Painter::Draw(const DrawRect& command) {
 void Painter::Draw(const DrawImage& command) {
   const float fill = std::clamp(command.fillAmount, 0.0f, 1.0f);
   if (fill <= 0 || command.rect.w <= 0 || command.rect.h <= 0) return;
-  if (_target && IsTurned(command.rotation)) {
-    if (const TurnSource* source = _sprites.GetTurnSource(command.sprite, Pixels(command.rect.w), Pixels(command.rect.h))) {
+  if (_target) {
+    if (const PicturePixels* source = _sprites.GetPixels(command.sprite, Pixels(command.rect.w), Pixels(command.rect.h))) {
       SDL_RenderFlush(_renderer);  // what SDL still holds goes under it
-      DrawTurned(_target, *source, command, _clip);
+      if (IsTurned(command.rotation)) {
+        DrawTurned(_target, *source, command, _clip);
+      } else {
+        DrawUnturned(_target, *source, command, _clip);
+      }
       return;
     }
   }

@@ -17,8 +17,8 @@ namespace engine {
 
 class Painter {
  public:
-  // `target`, when the renderer draws into a surface the painter may write to: turned pictures
-  // go straight into it, far faster than SDL's general path.
+  // `target`, when the renderer draws into a surface the painter may write to: pictures go
+  // straight into it, far faster than through SDL's software renderer.
   Painter(SDL_Renderer* renderer, const RenderAssets& assets, SDL_Surface* target = nullptr);
 
   // The whole frame, over whatever the target held.

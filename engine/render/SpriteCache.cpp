@@ -55,12 +55,12 @@ SDL_Texture* SpriteCache::Get(const Sprite& sprite, int width, int height) {
   return texture ? texture : _placeholder.get();
 }
 
-const TurnSource* SpriteCache::GetTurnSource(const Sprite& sprite, int width, int height) {
+const PicturePixels* SpriteCache::GetPixels(const Sprite& sprite, int width, int height) {
   if (sprite.IsEmpty() || _failed.contains(sprite.path)) return nullptr;
   width = std::max(width, 1);
   height = std::max(height, 1);
-  return _turnSources.Get({sprite.path, width, height},
-                          [&] { return MakeTurnSource(Rasterise(sprite.path, width, height)); });
+  return _pixels.Get({sprite.path, width, height},
+                          [&] { return MakePicturePixels(Rasterise(sprite.path, width, height)); });
 }
 
 SurfacePtr SpriteCache::Rasterise(const std::string& path, int width, int height) {

@@ -11,7 +11,7 @@
 #include "engine/render/FrameCache.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TurnedPicture.h"
+#include "engine/render/SurfacePictures.h"
 
 namespace engine {
 
@@ -22,12 +22,12 @@ class SpriteCache {
   // The texture to stretch over `width` x `height` canvas pixels: plain white for an empty sprite
   // (the colour alone shows), the placeholder for a file that cannot be loaded.
   SDL_Texture* Get(const Sprite& sprite, int width, int height);
-  // The picture's pixels at that size, for drawing it turned into a surface; null for an empty
+  // The picture's pixels at that size, for drawing it straight into a surface; null for an empty
   // sprite or a file that cannot be loaded (Get draws those).
-  const TurnSource* GetTurnSource(const Sprite& sprite, int width, int height);
+  const PicturePixels* GetPixels(const Sprite& sprite, int width, int height);
   void EndFrame() {
     _textures.EndFrame();
-    _turnSources.EndFrame();
+    _pixels.EndFrame();
   }
 
  private:
@@ -39,7 +39,7 @@ class SpriteCache {
   SDL_Renderer* _renderer;
   std::filesystem::path _contentDir;
   FrameCache<std::tuple<std::string, int, int>, TexturePtr> _textures;
-  FrameCache<std::tuple<std::string, int, int>, std::unique_ptr<TurnSource>> _turnSources;
+  FrameCache<std::tuple<std::string, int, int>, std::unique_ptr<PicturePixels>> _pixels;
   std::set<std::string> _failed;
   TexturePtr _white;
   TexturePtr _placeholder;

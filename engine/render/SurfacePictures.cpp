@@ -1,4 +1,4 @@
-#include "engine/render/TurnedPicture.h"
+#include "engine/render/SurfacePictures.h"
 
 #include <SDL.h>
 
@@ -44,13 +44,47 @@ void Within(double start, double step, double low, double high, double& from, do
   to = std::min(to, b);
 }
 
+// A tint and its alpha as factors out of 65536, so a channel is scaled with a multiply and a shift.
+struct Tint {
+  Pixel alpha, red, green, blue;
+
+  explicit Tint(Color color)
+      : alpha(Factor(color.a)), red(Factor(color.r * color.a)), green(Factor(color.g * color.a)),
+        blue(Factor(color.b * color.a)) {}
+  bool IsNone() const { return alpha == 65536 && red == 65536 && green == 65536 && blue == 65536; }
+
+ private:
+  static Pixel Factor(float value) { return static_cast<Pixel>(std::lround(std::clamp(value, 0.0f, 1.0f) * 65536)); }
+};
+
+// The premultiplied `sample`, tinted, over `under`: what the picture adds plus what it leaves.
+Pixel Over(Pixel sample, Pixel under, const Tint& tint) {
+  const Pixel alpha = ((sample >> 24) * tint.alpha) >> 16;
+  if (alpha == 0) return under;
+  const Pixel keep = ((255 - alpha) * 65793) >> 8;  // 0..255 as 0..65536
+  const auto channel = [&](int shift, Pixel factor) {
+    const Pixel over = (((sample >> shift) & 0xFF) * factor) >> 16;
+    return std::min<Pixel>(255, over + ((((under >> shift) & 0xFF) * keep + 32768) >> 16)) << shift;
+  };
+  return channel(16, tint.red) | channel(8, tint.green) | channel(0, tint.blue);
+}
+
+// Over, with the common case of an untinted opaque texel as a plain copy.
+void Put(Pixel& out, Pixel sample, const Tint& tint, bool untinted) {
+  if (untinted && (sample >> 24) == 0xFF) {
+    out = sample & 0xFFFFFF;
+  } else {
+    out = Over(sample, out, tint);
+  }
+}
+
 }  // namespace
 
-std::unique_ptr<TurnSource> MakeTurnSource(SurfacePtr surface) {
+std::unique_ptr<PicturePixels> MakePicturePixels(SurfacePtr surface) {
   if (!surface) return nullptr;
   SurfacePtr pixels(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
   if (!pixels) return nullptr;
-  auto source = std::make_unique<TurnSource>();
+  auto source = std::make_unique<PicturePixels>();
   PixelBox opaque{pixels->w, pixels->h, 0, 0};
   for (int y = 0; y < pixels->h; ++y) {
     Pixel* row = static_cast<Pixel*>(pixels->pixels) + y * (pixels->pitch / 4);
@@ -64,7 +98,7 @@ std::unique_ptr<TurnSource> MakeTurnSource(SurfacePtr surface) {
   return source;
 }
 
-void DrawTurned(SDL_Surface* target, const TurnSource& source, const DrawImage& image, const PixelBox& clip) {
+void DrawTurned(SDL_Surface* target, const PicturePixels& source, const DrawImage& image, const PixelBox& clip) {
   const SDL_Surface& pixels = *source.pixels;
   const Rect& rect = image.rect;
   const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -100,12 +134,8 @@ void DrawTurned(SDL_Surface* target, const TurnSource& source, const DrawImage& 
                            .Intersect({0, 0, target->w, target->h});
   if (box.IsEmpty()) return;
 
-  // The tint and its alpha as factors out of 65536, so a channel is scaled with a multiply and a shift.
-  const auto factor = [](float value) { return static_cast<Pixel>(std::lround(std::clamp(value, 0.0f, 1.0f) * 65536)); };
-  const Pixel alphaFactor = factor(image.color.a);
-  const Pixel redFactor = factor(image.color.r * image.color.a), greenFactor = factor(image.color.g * image.color.a),
-              blueFactor = factor(image.color.b * image.color.a);
-  const bool untinted = alphaFactor == 65536 && redFactor == 65536 && greenFactor == 65536 && blueFactor == 65536;
+  const Tint tint(image.color);
+  const bool untinted = tint.IsNone();
   const int stride = pixels.pitch / 4;
   const auto* texels = static_cast<const Pixel*>(pixels.pixels);
   constexpr double One = 65536;  // picture coordinates in 16.16 fixed point
@@ -127,20 +157,7 @@ void DrawTurned(SDL_Surface* target, const TurnSource& source, const DrawImage& 
     if (((t00 | t01 | t10 | t11) >> 24) == 0) return;
     // Flat art is mostly runs of one colour: four equal texels need no mixing.
     const Pixel sample = t00 == t01 && t00 == t10 && t00 == t11 ? t00 : Mix(Mix(t00, t01, fu), Mix(t10, t11, fu), fv);
-    if (untinted && (sample >> 24) == 0xFF) {
-      out = sample & 0xFFFFFF;
-      return;
-    }
-    const Pixel alpha = ((sample >> 24) * alphaFactor) >> 16;
-    if (alpha == 0) return;
-    // Premultiplied over: the tinted picture plus what was there, by what the picture leaves.
-    const Pixel keep = ((255 - alpha) * 65793) >> 8;  // 0..255 as 0..65536
-    const Pixel under = out;
-    const auto channel = [&](int shift, Pixel tintFactor) {
-      const Pixel over = (((sample >> shift) & 0xFF) * tintFactor) >> 16;
-      return std::min<Pixel>(255, over + ((((under >> shift) & 0xFF) * keep + 32768) >> 16)) << shift;
-    };
-    out = channel(16, redFactor) | channel(8, greenFactor) | channel(0, blueFactor);
+    Put(out, sample, tint, untinted);
   };
 
   // Each row's run of pixels that can show the picture, and its picture coordinates at the box's left.
@@ -175,6 +192,27 @@ void DrawTurned(SDL_Surface* target, const TurnSource& source, const DrawImage& 
         Pixel* row = static_cast<Pixel*>(target->pixels) + (box.top + r) * (target->pitch / 4) + box.left;
         for (int x = from; x < to; ++x) blend(row[x], span.u + x * du, span.v + x * dv);
       }
+    }
+  }
+}
+
+void DrawUnturned(SDL_Surface* target, const PicturePixels& source, const DrawImage& image, const PixelBox& clip) {
+  const SDL_Surface& pixels = *source.pixels;
+  // Whole pixels, as SDL places a copy: the picture has the rect's size and is not scaled.
+  const int left = static_cast<int>(image.rect.x), top = static_cast<int>(image.rect.y);
+  const int width = std::max(1, static_cast<int>(std::lround(pixels.w * std::clamp(image.fillAmount, 0.0f, 1.0f))));
+  const PixelBox shown = source.opaque.Intersect({0, 0, width, pixels.h});
+  const PixelBox box = PixelBox{left + shown.left, top + shown.top, left + shown.right, top + shown.bottom}
+                           .Intersect(clip)
+                           .Intersect({0, 0, target->w, target->h});
+  if (box.IsEmpty()) return;
+  const Tint tint(image.color);
+  const bool untinted = tint.IsNone();
+  for (int y = box.top; y < box.bottom; ++y) {
+    const Pixel* from = static_cast<const Pixel*>(pixels.pixels) + (y - top) * (pixels.pitch / 4) - left;
+    Pixel* row = static_cast<Pixel*>(target->pixels) + y * (target->pitch / 4);
+    for (int x = box.left; x < box.right; ++x) {
+      if (from[x] >> 24) Put(row[x], from[x], tint, untinted);
     }
   }
 }
