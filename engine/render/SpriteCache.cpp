@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/log/Log.h"
@@ -26,16 +27,26 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, int width, int height) {
   return surface;
 }
 
+// `source` stretched to `width` x `height`, as ARGB8888.
+SurfacePtr Stretched(SDL_Surface* source, int width, int height) {
+  SurfacePtr converted(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!converted || (converted->w == width && converted->h == height)) return converted;
+  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!scaled || SDL_SoftStretchLinear(converted.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
+  return scaled;
+}
+
 // A raster picture scaled, once, to the size it is drawn at: drawn unscaled, a picture gives the
 // same pixels however a redraw clips it.
 SDL_Surface* LoadScaled(const std::filesystem::path& file, int width, int height) {
   SurfacePtr loaded(IMG_Load(file.c_str()));
-  if (!loaded) return nullptr;
-  SurfacePtr source(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!source || (source->w == width && source->h == height)) return source.release();
-  SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!scaled || SDL_SoftStretchLinear(source.get(), nullptr, scaled.get(), nullptr) != 0) return nullptr;
-  return scaled.release();
+  return loaded ? Stretched(loaded.get(), width, height).release() : nullptr;
+}
+
+// Within a tenth of the size a picture was rasterised at, stretching that raster is as sharp as
+// rasterising anew, and far cheaper: a breathing character changes size every few frames.
+bool CloseTo(const SDL_Surface& made, int width, int height) {
+  return std::abs(width - made.w) * 10 <= made.w && std::abs(height - made.h) * 10 <= made.h;
 }
 
 }  // namespace
@@ -65,8 +76,21 @@ const PicturePixels* SpriteCache::GetPixels(const Sprite& sprite, int width, int
 
 SurfacePtr SpriteCache::Rasterise(const std::string& path, int width, int height) {
   const std::filesystem::path file = _contentDir / path;
-  SurfacePtr surface(IsSvg(path) ? LoadSvg(file, width, height) : LoadScaled(file, width, height));
-  if (!surface) Failed(path);
+  if (!IsSvg(path)) {
+    SurfacePtr surface(LoadScaled(file, width, height));
+    if (!surface) Failed(path);
+    return surface;
+  }
+  if (SDL_Surface* made = _rasters.Find(path); made && CloseTo(*made, width, height)) {
+    return Stretched(made, width, height);
+  }
+  SurfacePtr surface(LoadSvg(file, width, height));
+  if (!surface) {
+    Failed(path);
+    return nullptr;
+  }
+  SurfacePtr copy(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  _rasters.Put(path, std::move(copy));
   return surface;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures by content path as textures of one SDL renderer, one texture for each size a picture is
-// drawn at: SVG is rasterised at that size, other formats are scaled to it. A file that cannot be
+// drawn at: SVG is rasterised at that size (or its last raster stretched, when that was made at
+// a size within a tenth of it), other formats are scaled to it. A file that cannot be
 // loaded is logged once and drawn as a magenta placeholder from then on.
 
 #include <filesystem>
@@ -28,6 +29,7 @@ class SpriteCache {
   void EndFrame() {
     _textures.EndFrame();
     _pixels.EndFrame();
+    _rasters.EndFrame();
   }
 
  private:
@@ -40,6 +42,7 @@ class SpriteCache {
   std::filesystem::path _contentDir;
   FrameCache<std::tuple<std::string, int, int>, TexturePtr> _textures;
   FrameCache<std::tuple<std::string, int, int>, std::unique_ptr<PicturePixels>> _pixels;
+  FrameCache<std::string, SurfacePtr> _rasters;  // each SVG as last rasterised, for sizes close to it
   std::set<std::string> _failed;
   TexturePtr _white;
   TexturePtr _placeholder;

@@ -268,6 +268,19 @@ TEST_F(RendererTest, SvgIsRasterisedAtTheSizeDrawn) {
   EXPECT_TRUE(Near(renderer.PixelAt(10, 10), kBlack)) << Rgb(renderer.PixelAt(10, 10));
 }
 
+// A size close to one already rasterised may reuse that raster, stretched: it still fills the new size.
+TEST_F(RendererTest, AnSvgDrawnAtACloseSizeFillsThatSize) {
+  const Sprite square{"Icons/Green.svg"};
+  for (const int size : {100, 105, 96, 100}) {
+    SCOPED_TRACE(size);
+    renderer.Render(Frame({DrawImage{square, {10, 10, static_cast<float>(size), static_cast<float>(size)}, kWhite}}));
+    for (const int edge : {10, 10 + size - 1}) {
+      EXPECT_TRUE(Near(renderer.PixelAt(edge, edge), kGreen)) << edge << ": " << Rgb(renderer.PixelAt(edge, edge));
+    }
+    EXPECT_TRUE(Near(renderer.PixelAt(10 + size, 10 + size), kBlack));
+  }
+}
+
 TEST_F(RendererTest, AMissingSpriteLogsOnceAndDrawsThePlaceholder) {
   const LogCapture capture;
   const DrawList frame = Frame({DrawImage{Sprite{"Art/Missing.png"}, {0, 0, 100, 100}, kWhite},
