@@ -120,6 +120,7 @@ class TypingLoop {
     _game.Advance(DialogueScreen::FirstMoveDuration + DialogueScreen::SecondMoveDuration +
                   DialogueContentView::LineFadeDuration + Game::FrameStep);
     _line = &Line();
+    _typedOut = _line->CharacterCount();
     if (!Typing()) throw std::runtime_error("the dialogue's line does not type");
     if (state) state->ResumeTiming();
   }
@@ -127,11 +128,12 @@ class TypingLoop {
  private:
   engine::Text& Line() { return _game.Find<engine::Text>("Dialogue//girlAnswerView/text"); }
   bool Typing() const {
-    return _line->visibleCharacters >= 0 && static_cast<std::size_t>(_line->visibleCharacters) < _line->CharacterCount();
+    return _line->visibleCharacters >= 0 && static_cast<std::size_t>(_line->visibleCharacters) < _typedOut;
   }
 
   PlayedGame& _game;
   engine::Text* _line;
+  std::size_t _typedOut = 0;  // the line's length, read once a restart has set it
 };
 
 // Drags the gallery's list from end to end and back, a step a frame.
@@ -223,16 +225,18 @@ void BM_GalleryScrolledFrame(benchmark::State& state) { RunMoment(state, Moment:
 void BM_SettingsUpdate(benchmark::State& state) { RunMoment(state, Moment::Settings, false); }
 void BM_SettingsFrame(benchmark::State& state) { RunMoment(state, Moment::Settings, true); }
 
-BENCHMARK(BM_HubUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HubFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WheelSpinUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WheelSpinFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DialogueTypingUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DialogueTypingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GalleryScrolledUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GalleryScrolledFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SettingsUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SettingsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Timed by the game thread's CPU time: on the manual clock a frame waits for the in-process
+// server's answers, which in the window arrive while frames go on.
+BENCHMARK(BM_HubUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HubFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelSpinUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WheelSpinFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogueTypingUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DialogueTypingFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryScrolledUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GalleryScrolledFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsFrame)->Unit(benchmark::kMillisecond);
 
 // A process as a new one starts it, for what runs outside a game: no game runs beside it.
 struct FreshProcess {
@@ -273,7 +277,7 @@ void BM_SettingsScreenUpdate(benchmark::State& state) {
     benchmark::DoNotOptimize(lone.canvas.Render());
   }
 }
-BENCHMARK(BM_SettingsScreenUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SettingsScreenUpdate)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_SettingsScreenFrame(benchmark::State& state) {
   LoneSettingsScreen lone;

@@ -39,58 +39,57 @@ const std::vector<Budget> kBudgets = {
     {"BM_SettingsUpdate", "still settings update / 0.2 ms", kStillUpdateMs, kStillUpdateMs},
 };
 
-struct Timing {
-  double cpu;   // seconds per iteration
-  double real;  // seconds per iteration
-};
-
-// Shows the usual console table and remembers each run's times per iteration, by the benchmark's
-// function name (without "/real_time" and the like).
+// Shows the usual console table and remembers each run's CPU time per iteration, in seconds, by the
+// benchmark's function name (without "/real_time" and the like).
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
       if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-        times_[run.run_name.function_name] = {run.GetAdjustedCPUTime() / perSecond, run.GetAdjustedRealTime() / perSecond};
+        times_[run.run_name.function_name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
     }
   }
-  const std::map<std::string, Timing>& Times() const { return times_; }
+  const std::map<std::string, double>& Times() const { return times_; }
 
  private:
-  std::map<std::string, Timing> times_;
+  std::map<std::string, double> times_;
 };
 
-std::string Milliseconds(double seconds) {
+// "2.900 ms", or "3.6 us" below a millisecond.
+std::string Duration(double seconds) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+  if (seconds < 1e-3) {
+    std::snprintf(text, sizeof text, "%.1f us", seconds * 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+  }
   return text;
 }
 
-void ReportRatios(const std::map<std::string, Timing>& times) {
+void ReportRatios(const std::map<std::string, double>& times) {
   for (const auto& ratio : kRatios) {
     const auto measured = times.find(ratio.measured);
     const auto baseline = times.find(ratio.baseline);
-    if (measured == times.end() || baseline == times.end() || baseline->second.cpu <= 0) continue;
-    const double value = measured->second.cpu / baseline->second.cpu;
+    if (measured == times.end() || baseline == times.end() || baseline->second <= 0) continue;
+    const double value = measured->second / baseline->second;
     std::printf("%s: %.2fx\n", ratio.label.c_str(), value);
     char detail[64];
-    std::snprintf(detail, sizeof detail, "%.1f ns / %.1f ns", measured->second.cpu * 1e9, baseline->second.cpu * 1e9);
+    std::snprintf(detail, sizeof detail, "%.1f ns / %.1f ns", measured->second * 1e9, baseline->second * 1e9);
     AddSummaryRow(ratio.label, value, SummaryGoal::AtMost, ratio.target, detail);
   }
 }
 
-// The frames are timed on the wall clock: a frame waits for whatever its update waits for.
-void ReportBudgets(const std::map<std::string, Timing>& times) {
+// The frames are timed by the game thread's CPU time (the benchmarks say why).
+void ReportBudgets(const std::map<std::string, double>& times) {
   for (const auto& budget : kBudgets) {
     const auto measured = times.find(budget.measured);
     if (measured == times.end()) continue;
-    const double value = measured->second.real * 1e3 / budget.budgetMs;
-    std::printf("%s: %.3f (%s)\n", budget.label.c_str(), value, Milliseconds(measured->second.real).c_str());
+    const double value = measured->second * 1e3 / budget.budgetMs;
+    std::printf("%s: %.3f (%s)\n", budget.label.c_str(), value, Duration(measured->second).c_str());
     AddSummaryRow(budget.label, value, SummaryGoal::AtMost, budget.targetMs / budget.budgetMs,
-                  Milliseconds(measured->second.real));
+                  Duration(measured->second));
   }
 }
 

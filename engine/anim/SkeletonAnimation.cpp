@@ -93,18 +93,18 @@ void SkeletonAnimation::Update(double deltaTime) {
   _pose = pose;
 }
 
-void SkeletonAnimation::DrawSelf(DrawList& list) const {
+void SkeletonAnimation::DrawSelf(DrawList& list, const Placement& at) const {
   const Sprite sprite = SkinSprite();
   if (!enabled || sprite.IsEmpty()) return;
-  const Rect rect = WorldRect();
-  const float worldScale = WorldScale();
+  const Rect& rect = at.world;
+  const float worldScale = at.scale;
   const float pivotX = rect.x + rect.w * pivot.x;
   const float pivotY = rect.y + rect.h * pivot.y;
   const float w = rect.w * _pose.scale;
   const float h = rect.h * _pose.scale;
   const Rect posed{pivotX - w * pivot.x + _pose.x * worldScale, pivotY - h * pivot.y + _pose.y * worldScale, w, h};
   const Color tint = color.WithAlpha(color.a * _pose.alpha);
-  list.commands.push_back(DrawImage{sprite, posed, Tint(tint), rotation + _pose.rotation});
+  list.commands.push_back(DrawImage{sprite, posed, Tint(tint, at), rotation + _pose.rotation});
 }
 
 }  // namespace engine

@@ -63,7 +63,7 @@ class SkeletonAnimation : public Node {
   Color color;          // tints the picture
 
  protected:
-  void DrawSelf(DrawList& list) const override;
+  void DrawSelf(DrawList& list, const Placement& at) const override;
 
  private:
   void Update(double deltaTime);

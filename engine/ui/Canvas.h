@@ -1,6 +1,7 @@
 #pragma once
 // The root of a UI tree: the whole virtual canvas, which the renderer scales to the window.
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -23,9 +24,14 @@ class Canvas : public Node {
     DrawList list;
     list.canvasWidth = sizeDelta.x;
     list.canvasHeight = sizeDelta.y;
+    list.commands.reserve(lastCommandCount_);  // frames draw much the same as the one before
     Draw(list);
+    lastCommandCount_ = list.commands.size();
     return list;
   }
+
+ private:
+  mutable std::size_t lastCommandCount_ = 0;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class Image : public Node {
   bool BlocksRaycasts() const override { return enabled && raycastTarget; }
 
  protected:
-  void DrawSelf(DrawList& list) const override;
+  void DrawSelf(DrawList& list, const Placement& at) const override;
 };
 
 }  // namespace engine

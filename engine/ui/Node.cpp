@@ -152,8 +152,9 @@ bool Node::ActiveInHierarchy() const {
   return true;
 }
 
-Node::Frame Node::ComputeFrame() const {
-  const Frame parent = parent_ ? parent_->ComputeFrame() : Frame{};
+Node::Frame Node::ComputeFrame() const { return Layout(parent_ ? parent_->ComputeFrame() : Frame{}); }
+
+Node::Frame Node::Layout(const Frame& parent) const {
   // The anchor rect, in the parent's unscaled units from its top-left corner.
   const Vec2 anchorStart{parent.size.x * anchorMin.x, parent.size.y * anchorMin.y};
   const Vec2 anchorSize{parent.size.x * (anchorMax.x - anchorMin.x),
@@ -181,12 +182,22 @@ float Node::WorldAlpha() const {
 }
 
 void Node::Draw(DrawList& list) const {
+  if (parent_) {
+    DrawTree(list, parent_->ComputeFrame(), parent_->WorldAlpha());
+  } else {
+    DrawTree(list, Frame{}, 1);
+  }
+}
+
+void Node::DrawTree(DrawList& list, const Frame& parent, float parentAlpha) const {
   if (!active || alpha <= 0) return;
-  DrawSelf(list);
+  const Frame frame = Layout(parent);
+  const float worldAlpha = parentAlpha * alpha;
+  DrawSelf(list, {frame.world, frame.scale, worldAlpha});
   const bool clip = ClipsChildren();
   // Emplaced in place: g++ 12 warns falsely on moving these small variant temporaries.
-  if (clip) list.commands.emplace_back(std::in_place_type<PushClip>, WorldRect());
-  for (const auto& child : children_) child->Draw(list);
+  if (clip) list.commands.emplace_back(std::in_place_type<PushClip>, frame.world);
+  for (const auto& child : children_) child->DrawTree(list, frame, worldAlpha);
   if (clip) list.commands.emplace_back(std::in_place_type<PopClip>);
 }
 

@@ -96,7 +96,7 @@ class Node {
   float WorldAlpha() const;  // product of the alphas down to this node
 
   // Appends this node's commands, then its children's in order; nothing for an inactive or
-  // fully transparent node.
+  // fully transparent node. Each node is laid out once, from its parent's placement.
   void Draw(DrawList& list) const;
 
   // What the automation driver reports as `type`.
@@ -110,9 +110,15 @@ class Node {
   std::weak_ptr<const void> LifeToken() const { return lifeToken_; }
 
  protected:
-  virtual void DrawSelf(DrawList&) const {}
-  // `color` as drawn here: its alpha times the alphas down the tree.
-  Color Tint(Color color) const { return color.WithAlpha(color.a * WorldAlpha()); }
+  // Where a node draws this frame: WorldRect(), WorldScale() and WorldAlpha(), worked out once.
+  struct Placement {
+    Rect world;
+    float scale = 1;
+    float alpha = 1;
+  };
+  virtual void DrawSelf(DrawList&, const Placement&) const {}
+  // `color` as drawn at `at`: its alpha times the alphas down the tree.
+  static Color Tint(Color color, const Placement& at) { return color.WithAlpha(color.a * at.alpha); }
 
  private:
   struct Frame {
@@ -121,6 +127,9 @@ class Node {
     float scale = 1;
   };
   Frame ComputeFrame() const;
+  // This node's frame inside its parent's.
+  Frame Layout(const Frame& parent) const;
+  void DrawTree(DrawList& list, const Frame& parent, float parentAlpha) const;
   void Adopt(std::unique_ptr<Node> child);
   std::unique_ptr<Node> Release();
   void MoveSibling(std::size_t index);

@@ -39,11 +39,13 @@ class Text : public Node {
  protected:
   // One DrawText carries one style: a text styled throughout (one run) draws in that style,
   // a text that mixes styles draws in the text's own.
-  void DrawSelf(DrawList& list) const override;
+  void DrawSelf(DrawList& list, const Placement& at) const override;
 
  private:
   TextStyle BaseStyle() const { return {color, fontSize, bold}; }
   std::string PlainText() const;
+  // `plain` cut by the typewriter.
+  std::string Revealed(std::string plain) const;
 };
 
 }  // namespace engine

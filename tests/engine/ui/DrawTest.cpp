@@ -133,5 +133,88 @@ TEST(Draw, ScrollViewsClipTheirContentAndParticlesDrawNothing) {
   EXPECT_FALSE(sparks.IsPlaying());
 }
 
+// Where a command draws and how opaque: its rect and its colour's alpha (a clip has no colour).
+struct Drawn {
+  Rect rect;
+  float alpha = 1;
+};
+Drawn WhereDrawn(const DrawCommand& command) {
+  return std::visit(
+      [](const auto& c) -> Drawn {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, PushClip>) {
+          return {c.rect};
+        } else if constexpr (std::is_same_v<T, PopClip>) {
+          return {};
+        } else {
+          return {c.rect, c.color.a};
+        }
+      },
+      command);
+}
+
+// A tree several levels deep, each level placed, scaled and faded its own way: every node draws
+// where its WorldRect lies, as opaque as WorldAlpha says, whether the whole canvas is drawn or
+// only a subtree.
+TEST(Draw, EveryNodeDrawsAtItsWorldRectAndAlphaAtAnyDepth) {
+  Canvas canvas;
+  canvas.alpha = 0.9f;
+  Node& sheet = canvas.AddChild("sheet");
+  sheet.Place({.5f, .5f}, {30, -40}, {800, 1200});
+  sheet.scale = 0.8f;
+  sheet.alpha = 0.75f;
+  auto& card = sheet.AddChild<Image>("card");
+  card.pivot = {0.2f, 0.7f};
+  card.Stretch({20, 60}, {-40, -100});
+  card.scale = 1.25f;
+  card.alpha = 0.5f;
+  card.cornerRadius = 16;
+  auto& list = card.AddChild<ScrollView>("list");
+  list.Place({0, 1}, {50, -30}, {600, 500});
+  Node& row = list.Content().AddChild("row");
+  row.Place({1, 0}, {-10, 20}, {400, 120});
+  row.scale = 0.5f;
+  row.alpha = 0.6f;
+  auto& icon = row.AddChild<Image>("icon", Sprite{"Art/Icons/Money.svg"});
+  icon.Place({0, .5f}, {8, 0}, {96, 96});
+  icon.rotation = 30;
+  auto& caption = row.AddChild<Text>("caption", "250");
+  caption.anchorMin = {0.3f, 0};
+  caption.anchorMax = {1, 1};
+  caption.sizeDelta = {-12, 0};
+  caption.fontSize = 32;
+
+  struct Case {
+    const char* what;
+    const Node& from;  // the subtree drawn
+    std::vector<const Node*> drawing;  // the nodes its commands come from, in order
+  };
+  const Case cases[] = {
+      {"the whole canvas", canvas, {&card, &list, &icon, &caption, &list}},
+      {"the card alone", card, {&card, &list, &icon, &caption, &list}},
+      {"the row alone", row, {&icon, &caption}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList drawn;
+    c.from.Draw(drawn);
+    ASSERT_EQ(drawn.commands.size(), c.drawing.size());
+    for (std::size_t i = 0; i < drawn.commands.size(); ++i) {
+      const Node& node = *c.drawing[i];
+      const DrawCommand& command = drawn.commands[i];
+      SCOPED_TRACE(node.name);
+      if (std::holds_alternative<PopClip>(command)) continue;
+      const Drawn at = WhereDrawn(command);
+      EXPECT_EQ(at.rect, node.WorldRect());
+      if (!std::holds_alternative<PushClip>(command)) {
+        EXPECT_FLOAT_EQ(at.alpha, node.WorldAlpha());
+      }
+    }
+  }
+  const DrawList whole = canvas.Render();
+  EXPECT_FLOAT_EQ(std::get<DrawRect>(whole.commands.at(0)).cornerRadius, 16 * card.WorldScale());
+  EXPECT_FLOAT_EQ(std::get<DrawText>(whole.commands.at(3)).fontSize, 32 * caption.WorldScale());
+}
+
 }  // namespace
 }  // namespace engine::testing

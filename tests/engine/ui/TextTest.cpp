@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -69,6 +70,21 @@ TEST_P(TypewriterTest, RevealsWholeCodePoints) {
   line.richText = GetParam().richText;
   line.visibleCharacters = GetParam().visibleCharacters;
   EXPECT_EQ(line.DisplayedText(), GetParam().displayed);
+}
+
+// The frame draws what the player reads, plain or rich, at any point of the reveal.
+TEST_P(TypewriterTest, DrawsWhatIsDisplayed) {
+  Canvas canvas;
+  Text& line = canvas.AddChild<Text>("girlText", GetParam().text);
+  line.richText = GetParam().richText;
+  line.visibleCharacters = GetParam().visibleCharacters;
+  std::vector<std::string> drawn;
+  for (const auto& command : canvas.Render().commands) drawn.push_back(std::get<DrawText>(command).text);
+  if (std::string_view(GetParam().displayed).empty()) {
+    EXPECT_THAT(drawn, ::testing::IsEmpty());
+  } else {
+    EXPECT_THAT(drawn, ::testing::ElementsAre(GetParam().displayed));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
