@@ -106,12 +106,12 @@ void DrawTurned(SDL_Surface* target, const PicturePixels& source, const DrawImag
   const PixelBox shown = source.opaque.Intersect({0, 0, width, pixels.h});
   if (shown.IsEmpty() || rect.w <= 0 || rect.h <= 0) return;
 
-  // A target point p maps to the picture at  centre' + R(-angle) (p - centre), scaled.
+  // A target point p maps into the picture at its centre + R(-angle) (p - centre), scaled.
   const double radians = image.rotation * std::numbers::pi / 180;
   const double cosA = std::cos(radians), sinA = std::sin(radians);
   const double scaleX = pixels.w / static_cast<double>(rect.w), scaleY = pixels.h / static_cast<double>(rect.h);
   const double cx = rect.x + rect.w / 2.0, cy = rect.y + rect.h / 2.0;
-  // Picture coordinates of a target pixel centre, and their steps along a row and down a column.
+  // Picture coordinates of a target point, and their step from one pixel of a row to the next.
   const auto pictureAt = [&](double x, double y, double& u, double& v) {
     const double dx = x - cx, dy = y - cy;
     u = (cosA * dx + sinA * dy) * scaleX + pixels.w / 2.0;
