@@ -26,6 +26,7 @@ struct DrawRect {
   Rect rect;
   Color color;
   float cornerRadius = 0;
+  friend bool operator==(const DrawRect&, const DrawRect&) = default;
 };
 
 // A picture stretched over `rect`, tinted by `color` (alpha included), turned by `rotation`
@@ -37,6 +38,7 @@ struct DrawImage {
   Color color;
   float rotation = 0;
   float fillAmount = 1;
+  friend bool operator==(const DrawImage&, const DrawImage&) = default;
 };
 
 // UTF-8 text laid out inside `rect`: wrapped at its width, `fontSize` in canvas pixels. With
@@ -49,13 +51,17 @@ struct DrawText {
   TextAlign align = TextAlign::Left;
   bool bold = false;
   bool shrinkToFit = false;
+  friend bool operator==(const DrawText&, const DrawText&) = default;
 };
 
 // Everything until the matching PopClip is cut to the rect (scroll views); clips nest.
 struct PushClip {
   Rect rect;
+  friend bool operator==(const PushClip&, const PushClip&) = default;
 };
-struct PopClip {};
+struct PopClip {
+  friend bool operator==(const PopClip&, const PopClip&) = default;
+};
 
 using DrawCommand = std::variant<DrawRect, DrawImage, DrawText, PushClip, PopClip>;
 

@@ -23,6 +23,17 @@ class FrameCache {
     return found->second.handle.get();
   }
 
+  // The entry for `key` (null when there is none), kept for this frame.
+  typename Handle::pointer Find(const Key& key) {
+    const auto found = _entries.find(key);
+    if (found == _entries.end()) return nullptr;
+    found->second.lastUsed = _frame;
+    return found->second.handle.get();
+  }
+
+  // Makes `handle` the entry for `key`, in place of any there was.
+  void Put(const Key& key, Handle handle) { _entries.insert_or_assign(key, Entry{std::move(handle), _frame}); }
+
   void EndFrame() {
     std::erase_if(_entries, [this](const auto& entry) { return _frame - entry.second.lastUsed >= KeepFrames; });
     ++_frame;

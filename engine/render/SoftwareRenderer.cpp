@@ -35,8 +35,9 @@ void SoftwareRenderer::Render(const DrawList& list) {
   const int width = static_cast<int>(std::lround(list.canvasWidth));
   const int height = static_cast<int>(std::lround(list.canvasHeight));
   if (width != Width() || height != Height()) Resize(width, height);
+  _redrawn.clear();
   if (!_painter) return;
-  _painter->Paint(list);
+  _redrawn = _painter->Repaint(list);
   SDL_RenderFlush(_renderer.get());
 }
 
@@ -68,7 +69,7 @@ void SoftwareRenderer::Resize(int width, int height) {
     _surface.reset();
     return;
   }
-  _painter = std::make_unique<Painter>(_renderer.get(), _assets);
+  _painter = std::make_unique<Painter>(_renderer.get(), _assets, _surface.get());
 }
 
 }  // namespace engine

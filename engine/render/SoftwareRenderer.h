@@ -1,10 +1,13 @@
 #pragma once
 // Draws into a surface at canvas resolution, without any display: headless runs, tests and
-// screenshots. The surface follows the canvas size of the list drawn.
+// screenshots. The surface follows the canvas size of the list drawn. It keeps its pixels between
+// frames, so a frame redraws only where it differs from the one before.
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
+#include "engine/render/Damage.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlHandles.h"
 
@@ -24,6 +27,8 @@ class SoftwareRenderer : public Renderer {
   int Height() const;
   // A pixel of the last frame (opaque); black outside the canvas.
   Color PixelAt(int x, int y) const;
+  // The boxes the last Render drew; none when that frame's commands were the previous frame's.
+  const std::vector<PixelBox>& Redrawn() const { return _redrawn; }
 
  private:
   void Resize(int width, int height);
@@ -33,6 +38,7 @@ class SoftwareRenderer : public Renderer {
   SurfacePtr _surface;
   RendererPtr _renderer;
   std::unique_ptr<Painter> _painter;
+  std::vector<PixelBox> _redrawn;
 };
 
 }  // namespace engine

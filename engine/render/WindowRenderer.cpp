@@ -93,4 +93,9 @@ Vec2 WindowRenderer::WindowToCanvas(int x, int y) const {
 
 std::uint32_t WindowRenderer::WindowId() const { return SDL_GetWindowID(_window.get()); }
 
+std::string WindowRenderer::DriverName() const {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(_renderer.get(), &info) == 0 && info.name ? info.name : "";
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ class WindowRenderer : public Renderer {
   // events as 0..1 of the canvas (letterbox bars excluded).
   Vec2 WindowToCanvas(int x, int y) const;
   std::uint32_t WindowId() const;
+  // The SDL render driver drawing the window ("opengl", "software"...).
+  std::string DriverName() const;
 
  private:
   WindowRenderer(RenderAssets assets, WindowPtr window, RendererPtr renderer);

@@ -66,6 +66,7 @@ void WindowMode::AdvanceFrame() {
   const double step = std::clamp(took, 0.001, MaxFrameTime);  // the loop needs a positive step
   _game.Loop().Advance(step, step);
   _renderer->Render(_game.Canvas().Render());
+  _lastFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::this_thread::sleep_until(start + std::chrono::duration<double>(MinFrameTime));
 }
 

@@ -42,7 +42,10 @@ class WindowMode {
   int Run();
   // One frame; false, with no frame run, once the player has asked to quit.
   bool RunFrame();
-
+  // How long the last frame took to advance the game, draw and present, without its wait for the
+  // next frame's start.
+  double LastFrameSeconds() const { return _lastFrameSeconds; }
+  const engine::WindowRenderer& Renderer() const { return *_renderer; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -56,6 +59,7 @@ class WindowMode {
   std::unique_ptr<engine::WindowRenderer> _renderer;
   engine::PointerRouter _pointers{_game.Canvas(), _game.Swipes()};
   Clock::time_point _lastFrame = Clock::now();
+  double _lastFrameSeconds = 0;
   bool _paused = false;
   bool _quitRequested = false;
 };

@@ -268,6 +268,19 @@ TEST_F(RendererTest, SvgIsRasterisedAtTheSizeDrawn) {
   EXPECT_TRUE(Near(renderer.PixelAt(10, 10), kBlack)) << Rgb(renderer.PixelAt(10, 10));
 }
 
+// A size close to one already rasterised may reuse that raster, stretched: it still fills the new size.
+TEST_F(RendererTest, AnSvgDrawnAtACloseSizeFillsThatSize) {
+  const Sprite square{"Icons/Green.svg"};
+  for (const int size : {100, 105, 96, 100}) {
+    SCOPED_TRACE(size);
+    renderer.Render(Frame({DrawImage{square, {10, 10, static_cast<float>(size), static_cast<float>(size)}, kWhite}}));
+    for (const int edge : {10, 10 + size - 1}) {
+      EXPECT_TRUE(Near(renderer.PixelAt(edge, edge), kGreen)) << edge << ": " << Rgb(renderer.PixelAt(edge, edge));
+    }
+    EXPECT_TRUE(Near(renderer.PixelAt(10 + size, 10 + size), kBlack));
+  }
+}
+
 TEST_F(RendererTest, AMissingSpriteLogsOnceAndDrawsThePlaceholder) {
   const LogCapture capture;
   const DrawList frame = Frame({DrawImage{Sprite{"Art/Missing.png"}, {0, 0, 100, 100}, kWhite},
@@ -316,6 +329,181 @@ TEST_F(RendererTest, AScreenshotThatCannotBeWrittenIsAnError) {
   renderer.Render(Frame({}));
   EXPECT_FALSE(renderer.Screenshot(content / "occupied" / "shot.png"));
   EXPECT_TRUE(capture.Contains("Error: Screenshot not written: "));
+}
+
+// A turned picture covers its rect turned clockwise around the rect's centre, and nothing else.
+// Each case is probed on a grid: a point well inside the turned rect shows the picture, a point
+// well outside keeps the black background.
+TEST_F(RendererTest, ATurnedPictureCoversItsTurnedRectOnly) {
+  struct Case {
+    std::string name;
+    DrawImage image;
+    Color inside;
+    Rect clip{0, 0, 400, 400};
+  };
+  const Sprite white{"White.png"};
+  const Rect rect{100, 150, 200, 100};
+  for (const Case& c : std::vector<Case>{
+           {"30 degrees", DrawImage{white, rect, kRed, 30}, kRed},
+           {"135 degrees", DrawImage{white, rect, kRed, 135}, kRed},
+           {"a quarter turn back", DrawImage{white, rect, kRed, -90}, kRed},
+           {"a turn and a half", DrawImage{white, rect, kRed, 200}, kRed},
+           {"tinted at half alpha", DrawImage{white, rect, kGreen.WithAlpha(0.5f), 60}, Color::Rgba(0, 128, 0)},
+           {"cut by a clip", DrawImage{white, rect, kRed, 45}, kRed, {0, 0, 200, 400}},
+           {"an SVG picture", DrawImage{Sprite{"Icons/Green.svg"}, rect, kWhite, 70}, kGreen},
+       }) {
+    SCOPED_TRACE(c.name);
+    renderer.Render(Frame({PushClip{c.clip}, c.image, PopClip{}}));
+    const float radians = c.image.rotation * 3.14159265f / 180;
+    const float cx = rect.x + rect.w / 2, cy = rect.y + rect.h / 2;
+    for (int y = 2; y < 400; y += 6) {
+      for (int x = 2; x < 400; x += 6) {
+        // The probe turned back into the unturned rect's frame: how far inside it is.
+        const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+        const float along = std::cos(radians) * dx + std::sin(radians) * dy;
+        const float across = -std::sin(radians) * dx + std::cos(radians) * dy;
+        const float inset = std::min(rect.w / 2 - std::abs(along), rect.h / 2 - std::abs(across));
+        const bool clipped = !c.clip.Contains(x + 0.5f, y + 0.5f);
+        if (std::abs(inset) < 2 || (clipped && inset > 0 && std::abs(x + 0.5f - (c.clip.x + c.clip.w)) < 2)) continue;
+        const Color expected = inset > 0 && !clipped ? c.inside : kBlack;
+        const Color actual = renderer.PixelAt(x, y);
+        ASSERT_TRUE(Near(actual, expected)) << "at " << x << "," << y << ": " << Rgb(actual) << ", expected " << Rgb(expected);
+      }
+    }
+  }
+}
+
+// Every pixel of the renderer's last frame against the same frame drawn whole by a new renderer.
+::testing::AssertionResult SameAsAFullRedraw(const SoftwareRenderer& renderer, const RenderAssets& assets,
+                                             const DrawList& frame) {
+  SoftwareRenderer fresh(assets);
+  fresh.Render(frame);
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < fresh.Height(); ++y) {
+    for (int x = 0; x < fresh.Width(); ++x) {
+      if (renderer.PixelAt(x, y) == fresh.PixelAt(x, y)) continue;
+      if (differing++ == 0) {
+        first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + Rgb(renderer.PixelAt(x, y)) +
+                ", a full redraw gives " + Rgb(fresh.PixelAt(x, y));
+      }
+    }
+  }
+  if (renderer.Width() != fresh.Width() || renderer.Height() != fresh.Height()) {
+    return ::testing::AssertionFailure() << "canvas " << renderer.Width() << " x " << renderer.Height();
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels differ, first " << first;
+}
+
+bool Inside(const PixelBox& box, const PixelBox& outer) { return box.Intersect(outer) == box; }
+
+bool Redrawn(const SoftwareRenderer& renderer, int x, int y) {
+  return std::ranges::any_of(renderer.Redrawn(), [&](const PixelBox& box) { return box.Overlaps({x, y, x + 1, y + 1}); });
+}
+
+// The frame after another redraws only where the two differ, and ends as a full redraw would.
+TEST_F(RendererTest, AFrameRedrawsOnlyWhereItDiffersFromTheLast) {
+  const Sprite quadrant{"Quadrant.png"};
+  const DrawImage background{quadrant, {0, 0, 400, 400}, kWhite};
+  const DrawText caption{"Settings", {200, 300, 200, 60}, kGreen, 40};
+  struct Case {
+    std::string name;
+    std::vector<DrawCommand> before, after;
+    PixelBox within;              // every box redrawn lies inside it
+    std::vector<Vec2> redrawn;    // points a box must cover
+  };
+  for (const Case& c : std::vector<Case>{
+           {"an equal frame draws nothing", {background, caption}, {background, caption}, {}, {}},
+           {"a rect changing colour in one corner redraws that corner",
+            {background, DrawRect{{10, 10, 50, 50}, kRed}, caption},
+            {background, DrawRect{{10, 10, 50, 50}, kGreen}, caption},
+            {8, 8, 62, 62}, {{30, 30}}},
+           {"a moved rect redraws its old and its new place",
+            {background, DrawRect{{10, 10, 50, 50}, kGreen}},
+            {background, DrawRect{{300, 20, 50, 50}, kGreen}},
+            {8, 8, 352, 72}, {{30, 30}, {320, 40}}},
+           {"a removed command clears its old place",
+            {background, DrawRect{{100, 100, 40, 40}, kGreen}, caption},
+            {background, caption},
+            {98, 98, 142, 142}, {{120, 120}}},
+           {"a command added between others redraws its place only",
+            {background, DrawRect{{10, 10, 20, 20}, kRed}, DrawRect{{40, 10, 20, 20}, kRed}, caption},
+            {background, DrawRect{{10, 10, 20, 20}, kRed}, DrawRect{{150, 150, 20, 20}, kGreen},
+             DrawRect{{40, 10, 20, 20}, kRed}, caption},
+            {148, 148, 172, 172}, {{160, 160}}},
+           {"a wider clip redraws what it now lets through",
+            {background, PushClip{{0, 0, 100, 400}}, DrawRect{{0, 0, 400, 50}, kGreen}, PopClip{}},
+            {background, PushClip{{0, 0, 200, 400}}, DrawRect{{0, 0, 400, 50}, kGreen}, PopClip{}},
+            {0, 0, 200, 52}, {{150, 25}}},
+           {"a picture turning redraws its turned corners",
+            {background, DrawImage{Sprite{}, {150, 150, 100, 100}, kGreen}},
+            {background, DrawImage{Sprite{}, {150, 150, 100, 100}, kGreen, 45}},
+            {125, 125, 275, 275}, {{200, 135}, {200, 265}}},
+           {"a longer text redraws its new extent",
+            {background, caption},
+            {background, DrawText{"Settings and more", {200, 300, 200, 60}, kGreen, 40}},
+            {198, 298, 400, 400}, {{210, 330}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    renderer.Render(Frame(c.before));
+    const DrawList after = Frame(c.after);
+    renderer.Render(after);
+    for (const PixelBox& box : renderer.Redrawn()) {
+      EXPECT_TRUE(Inside(box, c.within)) << box.left << "," << box.top << " - " << box.right << "," << box.bottom;
+    }
+    if (c.within.IsEmpty()) {
+      EXPECT_TRUE(renderer.Redrawn().empty());
+    }
+    for (const Vec2& point : c.redrawn) {
+      EXPECT_TRUE(Redrawn(renderer, static_cast<int>(point.x), static_cast<int>(point.y))) << point.x << "," << point.y;
+    }
+    EXPECT_TRUE(SameAsAFullRedraw(renderer, RenderAssets{content.Path()}, after));
+  }
+}
+
+TEST_F(RendererTest, ANewCanvasOrClearColourRedrawsEverything) {
+  renderer.Render(Frame({DrawRect{{10, 10, 50, 50}, kRed}}));
+  struct Case {
+    std::string name;
+    DrawList frame;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a new size", Frame({DrawRect{{10, 10, 50, 50}, kRed}}, 300, 200)},
+           {"a new clear colour", DrawList{300, 200, kBlue, {DrawRect{{10, 10, 50, 50}, kRed}}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    renderer.Render(c.frame);
+    EXPECT_EQ(renderer.Redrawn(), (std::vector<PixelBox>{{0, 0, 300, 200}}));
+    EXPECT_TRUE(SameAsAFullRedraw(renderer, RenderAssets{content.Path()}, c.frame));
+  }
+}
+
+// An animation of every kind of command, each frame drawn over the last, against full redraws:
+// a panel sliding, a picture turning and filling, a typed text, a list scrolling under its clip.
+TEST_F(RendererTest, EveryFrameOfAnAnimationEqualsAFullRedraw) {
+  const Sprite quadrant{"Quadrant.png"};
+  const Sprite dot{"Icons/Dot.svg"};
+  const std::string line = "Hello, Настройки";
+  for (int frame = 0; frame < 12; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const float t = frame / 11.0f;
+    std::vector<DrawCommand> commands{DrawImage{quadrant, {0, 0, 400, 400}, kWhite.WithAlpha(0.8f)}};
+    commands.emplace_back(DrawRect{{20 + 150 * t, 40.5f, 120, 80}, kWhite.WithAlpha(0.6f), 20});
+    commands.emplace_back(DrawImage{dot, {250, 150, 90, 90}, kWhite, 37.0f * frame, 0.3f + 0.7f * t});
+    commands.emplace_back(DrawText{line.substr(0, frame), {20, 150, 220, 50}, kGreen, 30});
+    commands.emplace_back(PushClip{{20, 260, 360, 120}});
+    for (int row = 0; row < 5; ++row) {
+      const float top = 250 + row * 40 - 60 * t;
+      commands.emplace_back(DrawRect{{30, top, 340, 34}, row % 2 ? kRed : kBlue, 8});
+      commands.emplace_back(DrawText{"Row " + std::to_string(row), {40, top, 200, 34}, kWhite, 24});
+    }
+    commands.emplace_back(PopClip{});
+    if (frame % 4 == 1) commands.emplace_back(DrawImage{Sprite{"White.png"}, {300, 10, 60, 60}, kRed});  // a blink
+    const DrawList list = Frame(commands);
+    renderer.Render(list);
+    ASSERT_TRUE(SameAsAFullRedraw(renderer, RenderAssets{content.Path()}, list));
+  }
 }
 
 // SDL's offscreen video driver gives a real window without a display.
