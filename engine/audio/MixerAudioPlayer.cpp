@@ -52,7 +52,7 @@ const MixerLibrary* LoadMixer(std::string& error) {
   static MixerLibrary mixer{};
   static void* library = nullptr;
   if (library) return &mixer;
-  void* opened = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* opened = dlopen(HEARTLINE_MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   if (!opened) {
     error = dlerror();
     return nullptr;
