@@ -199,6 +199,7 @@ bool Game::Quit(double maxSeconds, const std::function<void()>& runFrame) {
   _http.LimitInstantWait(realEnd);
   AdvanceUntil([&] { return EverythingSent() || RealClock::now() >= realEnd; }, maxSeconds, runFrame);
   _http.LimitInstantWait(RealClock::time_point::max());
+  Get<LocalSave>().Wait();  // the process may end right after
   return EverythingSent();
 }
 

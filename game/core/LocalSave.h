@@ -10,8 +10,13 @@
 //
 // Files are replaced atomically and readable by their owner only. Failures are logged, never
 // thrown: a broken file is moved aside as "<name>.corrupt" and reads as none.
+//
+// A write syncs to the disk, which can take longer than a frame: records are written on a thread
+// of their own, the newest replacing one still waiting. Copies share that writer; the last one
+// gone waits until the newest record is on disk.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,16 +35,22 @@ class LocalSave {
 
   // No file: nothing is kept (a run without a data folder).
   LocalSave() = default;
-  explicit LocalSave(std::filesystem::path file) : _file(std::move(file)) {}
+  explicit LocalSave(std::filesystem::path file);
 
-  // The record kept for `userId`; none when nothing is kept, the record is another player's or
-  // the file is broken.
+  // The record kept for `userId`, the newest written (waiting for a write still going on); none
+  // when nothing is kept, the record is another player's or the file is broken.
   std::optional<LocalRecord> Read(std::string_view userId) const;
-  // Keeps `stateText` (a record's JSON text) as `userId`'s newest record.
+  // Keeps `stateText` (a record's JSON text) as `userId`'s newest record; returns before it is on
+  // disk.
   void Write(std::string_view userId, std::string_view stateText, bool acknowledged) const;
+  // Returns once the newest record written is on disk (or its failure logged).
+  void Wait() const;
 
  private:
+  class Writer;
+
   void MoveAside(const std::string& reason) const;
 
   std::filesystem::path _file;
+  std::shared_ptr<Writer> _writer;  // none without a file
 };
