@@ -18,7 +18,7 @@ inline void AddSummaryRow(const std::string& figure, double ratio, SummaryGoal g
   if (!file || !*file) return;
   const bool met = goal == SummaryGoal::AtMost ? ratio <= target : ratio >= target;
   if (std::FILE* out = std::fopen(file, "a")) {
-    std::fprintf(out, "%s\t%.3f\t%s %.3f\t%s\t%s\n", figure.c_str(), ratio, goal == SummaryGoal::AtMost ? "<=" : ">=",
+    std::fprintf(out, "%s\t%.4f\t%s %.3f\t%s\t%s\n", figure.c_str(), ratio, goal == SummaryGoal::AtMost ? "<=" : ">=",
                  target, met ? "met" : "NOT MET", detail.c_str());
     std::fclose(out);
   }
