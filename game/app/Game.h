@@ -90,9 +90,9 @@ class Game {
   // Quits as the operating system would: the quit notification goes out (once per game), then
   // frames run until the newest record and every analytics event (the quit flushes them) are on
   // the server, for at most `maxSeconds` of game time and of real time (a hanging request holds
-  // neither up). The frames are ordinary ones, so the
-  // uploads keep their spacing and every timer its pace: on the manual clock FrameSteps, in the
-  // window `runFrame`, one real frame each. False when changes or events were left unsent.
+  // neither up). The frames are ordinary ones, so the uploads keep their spacing and every timer
+  // its pace: on the manual clock FrameSteps, in the window `runFrame`, one real frame each. It
+  // returns once the kept record is on disk too. False when changes or events were left unsent.
   bool Quit(double maxSeconds = QuitWait, const std::function<void()>& runFrame = {});
 
   // A key of the keyboard going down, named as the window names keys ("F12").
