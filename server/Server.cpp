@@ -116,6 +116,7 @@ struct Server::Impl {
              std::bind_front(&Impl::Route, this)),
         content(LoadServerContent(options.content)),
         store(OpenStore(options.db)),
+        clock(options.clock),
         platformSecret(options.platformSecret.empty() ? RandomHex(PlatformSecretBytes) : options.platformSecret),
         game(*store, clock, Sha256Hex(platformSecret)),
         signInLimit(options.signInRates, options.trustedProxies),

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct ServerOptions {
   std::string db = "sqlite:heartline.db";   // "sqlite:PATH" or a PostgreSQL connection URI
   std::filesystem::path content{};          // the authored content folder
   bool dev = false;                         // turns on POST /admin/v1/clock, for loopback callers
+  // The time the server lives in; empty: the system clock. A simulation that jumps its own clock
+  // hands it here, so that the server's answers and stored times follow it.
+  std::function<std::chrono::system_clock::time_point()> clock{};
   std::string platformSecret{};             // server-to-server secret; empty: a random one
   std::string analyticsKey{};               // empty: "apiKey" of the content's AnalyticsSettings.json
   std::size_t maxBodyBytes = 1 << 20;       // larger request bodies are refused with 413

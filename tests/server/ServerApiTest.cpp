@@ -5,6 +5,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -440,6 +441,20 @@ TEST_P(ServerApiTest, TheDeveloperClockMovesTheServersTime) {
     SCOPED_TRACE(bad);
     ExpectRefused(Post("/admin/v1/clock", bad), 400);
   }
+}
+
+// A simulation hands the server its own clock: the time answered and the sessions' lives follow it.
+TEST_P(ServerApiTest, AGivenClockIsTheServersTime) {
+  const auto start = std::chrono::sys_days{std::chrono::year{2030} / 1 / 1};
+  auto simulated = std::make_shared<std::atomic<std::int64_t>>(0);
+  ServerOptions options = Options();
+  options.clock = [start, simulated] { return start + std::chrono::seconds(simulated->load()); };
+  Restart(options);
+  EXPECT_EQ(Ok(Get("/v1/time"), "time")["utc_now"], "2030-01-01 00:00:00");
+  const Player player = SignedIn("on-the-given-clock");
+  *simulated = 400 * Day;
+  EXPECT_EQ(Ok(Get("/v1/time"), "time")["utc_now"], "2031-02-05 00:00:00");
+  ExpectRefused(Get("/v1/save", Bearer(player.token)), 401);
 }
 
 TEST_P(ServerApiTest, TheDeveloperClockIsThereOnlyWithDev) {
