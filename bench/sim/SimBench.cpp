@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   app.add_option("--days", days, "days each")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
 
-  server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
-  char pattern[] = "/tmp/heartline-sim-bench.XXXXXX";
+  if (!std::getenv("SIM_BENCH_SERVER_LOG")) server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
+  char pattern[] = "/dev/shm/heartline-sim-bench.XXXXXX";
   if (!mkdtemp(pattern)) return 1;
   const std::filesystem::path dir = pattern;
   std::atomic<sim::SimulatedTime::rep> now{Start.time_since_epoch().count()};
