@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -35,9 +36,10 @@ int main(int argc, char** argv) {
   app.add_option("--days", days, "days each")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
 
-  if (!std::getenv("SIM_BENCH_SERVER_LOG")) server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
-  char pattern[] = "/dev/shm/heartline-sim-bench.XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
+  // The players' data folders and the server's database, where the system keeps temporary files.
+  std::string pattern = (std::filesystem::temp_directory_path() / "heartline-sim-bench.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
   std::atomic<sim::SimulatedTime::rep> now{Start.time_since_epoch().count()};
   server::ServerOptions options;
