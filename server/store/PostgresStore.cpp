@@ -62,8 +62,10 @@ constexpr const char* FactColumnStatements[] = {
     "ALTER TABLE analytics_events ADD COLUMN IF NOT EXISTS item text",
 };
 
-// For the dashboard: each player's days, and each kind of event by day with what is summed.
+// For the dashboard: the stored days, each player's days, and each kind of event by day with what is
+// summed.
 constexpr const char* DashboardIndexStatements[] = {
+    "CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day)",
     "CREATE INDEX IF NOT EXISTS analytics_events_player_day ON analytics_events (user_id, day)",
     "CREATE INDEX IF NOT EXISTS analytics_events_kind_day ON analytics_events (event_type, day, item, amount)",
 };
@@ -417,6 +419,9 @@ class PostgresStore final : public Store {
     for (const char* statement : FactColumnStatements) connection->Exec(statement);
     FillEventFacts(*connection);
     for (const char* statement : DashboardIndexStatements) connection->Exec(statement);
+    // A table filled in bulk or restored has no statistics until autovacuum comes round, and the
+    // dashboard's groupings are planned badly without them (sorts spilled to disk); a sample is quick.
+    connection->Exec("ANALYZE analytics_events");
     transaction.Commit();
   }
 

@@ -207,8 +207,10 @@ void SqliteStore::Migrate() {
           "CREATE INDEX IF NOT EXISTS credentials_expires_at ON credentials (expires_at);"
           "CREATE INDEX IF NOT EXISTS analytics_events_received_at ON analytics_events (received_at);");
   AddEventFacts(_db);
-  // For the dashboard: each player's days, and each kind of event by day with what is summed.
+  // For the dashboard: the stored days, each player's days, and each kind of event by day with what
+  // is summed.
   Execute(_db,
+          "CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day);"
           "CREATE INDEX IF NOT EXISTS analytics_events_player_day ON analytics_events (user_id, day);"
           "CREATE INDEX IF NOT EXISTS analytics_events_kind_day ON analytics_events (event_type, day, item, amount);");
   transaction.Commit();
