@@ -28,7 +28,7 @@ void SetPageHeaders(Response& response) {
 }
 
 // The value of the first "name=value" of the query; none when it is not there.
-std::optional<std::string_view> QueryValue(std::string_view query, std::string_view name) {
+std::optional<std::string_view> QueryParameter(std::string_view query, std::string_view name) {
   while (!query.empty()) {
     const std::string_view parameter = query.substr(0, query.find('&'));
     query.remove_prefix(std::min(parameter.size() + 1, query.size()));
@@ -44,7 +44,7 @@ std::optional<std::string_view> QueryValue(std::string_view query, std::string_v
 // answered, when it is not a day.
 std::optional<std::int64_t> DayParameter(const Request& request, std::string_view name, std::int64_t fallback,
                                          Response& response) {
-  const auto text = QueryValue(request.query, name);
+  const auto text = QueryParameter(request.query, name);
   if (!text) return fallback;
   const auto day = ParseDay(*text);
   if (!day) ReplyError(response, 400, "\"" + std::string(name) + "\" must be a day as yyyy-MM-dd");

@@ -99,10 +99,11 @@ class DashboardPageTest : public testing::Test {
 };
 
 TEST_F(DashboardPageTest, DrawsEveryChartWithoutAnError) {
-  const Visit visit = Open("/usr/share/javascript/chart.js/chart.min.js");
-  if (!std::filesystem::exists("/usr/share/javascript/chart.js/chart.min.js")) {
+  const std::filesystem::path chartScript = "/usr/share/javascript/chart.js/chart.min.js";
+  if (!std::filesystem::exists(chartScript)) {
     GTEST_SKIP() << "the chart library is not installed (Debian's libjs-chart.js, scripts/setup)";
   }
+  const Visit visit = Open(chartScript);
   EXPECT_EQ(BodyAttribute(visit.dom, "state"), "ready") << visit.dom;
   EXPECT_EQ(BodyAttribute(visit.dom, "charts"), std::to_string(ChartsOnThePage));
   EXPECT_EQ(BodyAttribute(visit.dom, "error"), "");

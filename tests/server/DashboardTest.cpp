@@ -2,9 +2,12 @@
 // store keeps of each event for them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,27 @@ namespace server {
 namespace {
 
 using nlohmann::json;
+
+// Runs SQL statements (several, ";"-separated) straight on a fresh test database of that kind,
+// before any store opened it: to make a database as an older server left it.
+void ExecuteOnTestStore(const std::string& kind, const std::string& uri, const std::string& sql) {
+  if (kind == "Sqlite") {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open(uri.substr(uri.find(':') + 1).c_str(), &db);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closing(db, &sqlite3_close);
+    if (opened != SQLITE_OK) throw std::runtime_error("cannot open " + uri);
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    return;
+  }
+  // The fresh URI ends with its own "schema=NAME", which libpq does not know.
+  const std::size_t schemaAt = uri.rfind("schema=");
+  const std::string schema = uri.substr(schemaAt + 7);
+  const std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(uri.substr(0, schemaAt - 1).c_str()), &PQfinish);
+  if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
+  const std::string statements = "CREATE SCHEMA " + schema + "; SET search_path TO " + schema + "; " + sql;
+  const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), statements.c_str()), &PQclear);
+  if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
+}
 
 json Steps(const std::vector<int>& players, std::int64_t cohort) {
   static const char* names[] = {"Greeting", "ChooseGirl", "MainUpgradeButton", "UpgradeScreen", "DialogueScreen",

@@ -16,10 +16,6 @@ std::vector<std::string> TestStoreKinds();
 // A database of that kind that no other test uses: a file in `dir`, or a fresh PostgreSQL schema.
 std::string FreshStoreUri(const std::string& kind, const engine::TempDir& dir);
 
-// Runs SQL statements (several, ";"-separated) straight on a fresh test database of that kind,
-// before any store opened it: to make a database as an older server left it. Throws on failure.
-void ExecuteOnTestStore(const std::string& kind, const std::string& uri, const std::string& sql);
-
 // "sqlite:" and the file heartline.db in `dir`, holding a few pages of saves, closed again.
 std::string SqliteFileWithSaves(const engine::TempDir& dir);
 
