@@ -81,6 +81,11 @@ int main(int argc, char** argv) {
   app.add_option("--trusted-proxy", options.trustedProxies,
                  "address of a proxy whose X-Real-IP header names the client; repeatable")
       ->allow_extra_args(false);
+  app.add_option("--admin-from", options.adminClients,
+                 "an address, besides this machine's, that may open the dashboard (with HEARTLINE_ADMIN_KEY); repeatable")
+      ->allow_extra_args(false);
+  app.add_option("--chart-js", options.chartScript, "the chart library the dashboard's page loads")
+      ->capture_default_str();
   bool printAnalytics = false;
   app.add_flag("--print-analytics", printAnalytics,
                "print the stored analytics events, one JSON line each in the order stored, and exit");
@@ -96,6 +101,7 @@ int main(int argc, char** argv) {
   }
   options.platformSecret = Environment("HEARTLINE_PLATFORM_SECRET");
   options.analyticsKey = Environment("HEARTLINE_ANALYTICS_KEY");
+  options.adminKey = Environment("HEARTLINE_ADMIN_KEY");
 
   // This thread takes the stop signals synchronously; the server's threads inherit the mask and
   // never see them.

@@ -12,16 +12,33 @@ RateLimiter::RateLimiter(int perMinute, std::size_t maxKeys, std::function<Clock
 
 std::optional<int> RateLimiter::Take(const std::string& key) {
   if (_capacity <= 0) return std::nullopt;
-  const Clock::time_point now = _now();
   std::lock_guard lock(_mutex);
-  Bucket& bucket = Find(key, now);
-  const std::chrono::duration<double> elapsed = now - bucket.updated;
-  bucket.tokens = std::min(_capacity, bucket.tokens + std::max(0.0, elapsed.count()) * _perSecond);
-  bucket.updated = now;
+  Bucket& bucket = Refilled(key);
   if (bucket.tokens >= 1) {
     bucket.tokens -= 1;
     return std::nullopt;
   }
+  return SecondsToWait(bucket);
+}
+
+std::optional<int> RateLimiter::Wait(const std::string& key) {
+  if (_capacity <= 0) return std::nullopt;
+  std::lock_guard lock(_mutex);
+  const Bucket& bucket = Refilled(key);
+  if (bucket.tokens >= 1) return std::nullopt;
+  return SecondsToWait(bucket);
+}
+
+RateLimiter::Bucket& RateLimiter::Refilled(const std::string& key) {
+  const Clock::time_point now = _now();
+  Bucket& bucket = Find(key, now);
+  const std::chrono::duration<double> elapsed = now - bucket.updated;
+  bucket.tokens = std::min(_capacity, bucket.tokens + std::max(0.0, elapsed.count()) * _perSecond);
+  bucket.updated = now;
+  return bucket;
+}
+
+int RateLimiter::SecondsToWait(const Bucket& bucket) const {
   return std::max(1, static_cast<int>(std::ceil((1 - bucket.tokens) / _perSecond)));
 }
 

@@ -38,6 +38,8 @@ class RateLimiter {
   // None when the key may go ahead, and its request is counted; otherwise the whole seconds (at
   // least 1) until it may, and nothing is counted.
   std::optional<int> Take(const std::string& key);
+  // As Take, but nothing is counted: whether the key would be refused now.
+  std::optional<int> Wait(const std::string& key);
 
  private:
   struct Bucket {
@@ -47,6 +49,10 @@ class RateLimiter {
   };
 
   Bucket& Find(const std::string& key, Clock::time_point now);
+  // The key's bucket refilled up to now; under _mutex.
+  Bucket& Refilled(const std::string& key);
+  // The whole seconds until the bucket holds one token.
+  int SecondsToWait(const Bucket& bucket) const;
 
   const double _capacity;
   const double _perSecond;

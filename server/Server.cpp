@@ -1,7 +1,9 @@
 #include "server/Server.h"
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -9,9 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "server/AdminApi.h"
 #include "server/AnalyticsApi.h"
 #include "server/ClientAddress.h"
 #include "server/Crypto.h"
+#include "server/Dashboard.h"
 #include "server/GameApi.h"
 #include "server/Housekeeping.h"
 #include "server/Http.h"
@@ -103,6 +107,15 @@ void RefuseAnalytics(AnalyticsApi& analytics, const Request&, const std::string&
   ReplyJson(response, 200, {{"batches", *batches}});
 }
 
+// The chart library's text; empty, with a warning, when it cannot be read.
+std::string ChartScript(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) text.clear();
+  if (text.empty()) ServerLog().warn("no chart library at {}: the dashboard shows tables only", file.string());
+  return text;
+}
+
 }  // namespace
 
 struct Server::Impl {
@@ -123,8 +136,15 @@ struct Server::Impl {
         analyticsLimit(options.analyticsRates, options.trustedProxies),
         platform(*store, clock, game, platformSecret, signInLimit),
         analytics(*store, clock, Sha256Hex(options.analyticsKey.empty() ? content.analyticsKey : options.analyticsKey),
-                  analyticsLimit, options.maxEventsPerBatch) {
+                  analyticsLimit, options.maxEventsPerBatch),
+        dashboard(*store, content.dashboard) {
     store->Migrate();
+    if (!options.adminKey.empty()) {
+      admin.emplace(dashboard, clock,
+                    AdminAccess{options.adminKey, options.adminClients, options.trustedProxies,
+                                options.adminWrongKeysPerMinute},
+                    ChartScript(options.chartScript));
+    }
     AddRoutes();
   }
 
@@ -140,10 +160,23 @@ struct Server::Impl {
     Post("/platform/v1/signin", std::bind_front(&PlatformApi::SignIn, &platform));
     Post("/platform/v1/handshake", std::bind_front(&PlatformApi::Handshake, &platform));
     Post("/v1/analytics/events", std::bind_front(&AnalyticsApi::Events, &analytics));
+    if (admin) AddDashboardRoutes();
     if (options.dev) {
       DeveloperPost("/admin/v1/clock", std::bind_front(&SetClock, std::ref(clock)));
       DeveloperPost("/admin/v1/analytics/refuse", std::bind_front(&RefuseAnalytics, std::ref(analytics)));
     }
+  }
+
+  void AddDashboardRoutes() {
+    Get("/admin/", std::bind_front(&AdminApi::Page, &*admin), StoreUse::None);
+    Get("/admin/dashboard.js", std::bind_front(&AdminApi::PageScript, &*admin), StoreUse::None);
+    Get("/admin/chart.js", std::bind_front(&AdminApi::ChartScript, &*admin), StoreUse::None);
+    Get("/admin/v1/days", std::bind_front(&AdminApi::Days, &*admin));
+    Get("/admin/v1/funnel", std::bind_front(&AdminApi::Funnel, &*admin));
+    Get("/admin/v1/retention", std::bind_front(&AdminApi::Retention, &*admin));
+    Get("/admin/v1/loading", std::bind_front(&AdminApi::Loading, &*admin));
+    Get("/admin/v1/economy", std::bind_front(&AdminApi::Economy, &*admin));
+    Get("/admin/v1/claims", std::bind_front(&AdminApi::Claims, &*admin));
   }
 
   void Serve(const std::string& path, const std::string& text, const char* type) {
@@ -222,6 +255,8 @@ struct Server::Impl {
   RequestLimit analyticsLimit;
   PlatformApi platform;
   AnalyticsApi analytics;
+  Dashboard dashboard;
+  std::optional<AdminApi> admin;  // with an admin key only
   std::map<std::string, std::map<std::string, Endpoint>> routes;  // path, then method
   bool started = false;
   std::optional<Housekeeping> housekeeping;  // while started

@@ -45,6 +45,12 @@ struct ServerOptions {
   std::size_t maxEventsPerBatch = 100;      // a larger analytics batch is refused with 413
   std::vector<std::string> trustedProxies{};  // peers whose X-Real-IP names the client
   int analyticsRetentionDays = 90;          // older analytics events are deleted
+  // The analytics dashboard at /admin/ (server/AdminApi.h); empty: no dashboard (404).
+  std::string adminKey{};
+  std::vector<std::string> adminClients{};  // allowed besides loopback
+  int adminWrongKeysPerMinute = 10;         // per client address, before 429
+  // The chart library the dashboard's page loads; missing: the page shows tables only.
+  std::filesystem::path chartScript = "/usr/share/javascript/chart.js/chart.min.js";
   std::chrono::milliseconds housekeepingPeriod = std::chrono::minutes(5);  // between two purges
 };
 

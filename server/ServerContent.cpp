@@ -1,8 +1,10 @@
 #include "server/ServerContent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <vector>
 
 #include "engine/data/DataError.h"
 #include "engine/data/Json.h"
@@ -10,6 +12,7 @@
 #include "protocol/JsonMembers.h"
 #include "protocol/RemoteShopJson.h"
 #include "protocol/SlotTable.h"
+#include "protocol/TutorialType.h"
 
 namespace server {
 namespace {
@@ -41,6 +44,46 @@ std::string AnalyticsKey(const std::filesystem::path& file) {
   return key;
 }
 
+// The steps in the order authored, by the number their analytics events carry.
+std::vector<TutorialStep> TutorialSteps(const std::filesystem::path& file) {
+  const json settings = engine::LoadJsonFile(file);
+  const auto datas = engine::RequireField<json>(settings, "tutorialDatas", file.string());
+  if (!datas.is_array()) engine::ThrowFieldError(file.string(), "tutorialDatas", "expected an array");
+  std::vector<TutorialStep> steps;
+  for (std::size_t i = 0; i < datas.size(); ++i) {
+    const std::string path = IndexedPath("tutorialDatas", i);
+    const json& name = RequiredMember(datas[i], path, "tutorialType", file.string());
+    const auto type = name.is_string() ? EnumFromName<TutorialType>(name.get<std::string>()) : std::nullopt;
+    if (!type) engine::ThrowFieldError(file.string(), path + ".tutorialType", "expected the name of a tutorial step");
+    steps.push_back({static_cast<int>(*type), name.get<std::string>()});
+  }
+  return steps;
+}
+
+// What buying each character's photo is called in its analytics event: "<character id>-<content id>".
+std::vector<std::string> PhotoPurchases(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> purchases;
+  for (const auto& file : files) {
+    const json character = engine::LoadJsonFile(file);
+    const auto id = engine::RequireField<std::string>(character, "id", file.string());
+    const auto content = engine::RequireField<json>(character, "content", file.string());
+    if (!content.is_array()) engine::ThrowFieldError(file.string(), "content", "expected an array");
+    for (std::size_t i = 0; i < content.size(); ++i) {
+      const std::string path = IndexedPath("content", i);
+      const json& type = RequiredMember(content[i], path, "Type", file.string());
+      const json& contentId = RequiredMember(content[i], path, "id", file.string());
+      if (!contentId.is_string()) engine::ThrowFieldError(file.string(), path + ".id", "expected a string");
+      if (type == "Photo") purchases.push_back(id + "-" + contentId.get<std::string>());
+    }
+  }
+  return purchases;
+}
+
 // The file's text once `check` accepted it.
 template <class Check>
 std::string CheckedText(const std::filesystem::path& file, Check check) {
@@ -56,7 +99,8 @@ ServerContent LoadServerContent(const std::filesystem::path& folder) {
           CheckedText(folder / "Slots" / "Combinations.json", CheckCombinations),
           engine::ReadTextFile(folder / "Pages" / "Privacy.html"),
           engine::ReadTextFile(folder / "Pages" / "Terms.html"),
-          AnalyticsKey(folder / "Settings" / "AnalyticsSettings.json")};
+          AnalyticsKey(folder / "Settings" / "AnalyticsSettings.json"),
+          {TutorialSteps(folder / "Settings" / "TutorialSettings.json"), PhotoPurchases(folder / "Characters")}};
 }
 
 }  // namespace server

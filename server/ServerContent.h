@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "server/Dashboard.h"
+
 namespace server {
 
 struct ServerContent {
@@ -12,6 +14,7 @@ struct ServerContent {
   std::string privacyPage;   // Pages/Privacy.html
   std::string termsPage;     // Pages/Terms.html
   std::string analyticsKey;  // "apiKey" of Settings/AnalyticsSettings.json, the one the game sends
+  DashboardContent dashboard;  // the steps of Settings/TutorialSettings.json, the photos of Characters/
 };
 
 // Throws engine::DataError naming the file, and the field, of the first problem found.

@@ -12,7 +12,7 @@
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageJson.h"
 #include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "game/core/UserStorage.h"
 #include "game/core/UserStorageJson.h"
 #include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 #include "game/wheel/WheelManager.h"
 #include "game/wheel/WheelMessages.h"
 #include "server/Server.h"

@@ -23,7 +23,7 @@
 #include "game/core/ServerAddress.h"
 #include "game/core/TypedStorage.h"
 #include "game/screens/ScreenId.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 struct ChangeScreenMessage;
 struct ShowBankOffersMessage;

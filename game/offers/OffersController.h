@@ -25,7 +25,7 @@
 #include "engine/time/TimerHandle.h"
 #include "game/core/TypedStorage.h"
 #include "game/offers/OfferContentType.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 class LoadedDataProvider;
 class NpcController;

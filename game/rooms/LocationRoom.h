@@ -18,7 +18,7 @@
 #include "game/rooms/GirlsSelector.h"
 #include "game/core/GameSettings.h"
 #include "game/tutorial/TutorialProvider.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 class LocationRoom {
  public:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/time/Vec2.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 struct TutorialData {
   TutorialType tutorialType = TutorialType::None;

@@ -1,7 +1,7 @@
 #pragma once
 // Bus messages of the tutorial.
 
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 // Starts a tutorial step.
 struct TutorialStartMessage {

@@ -10,7 +10,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Node.h"
 #include "game/tutorial/TutorialProvider.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 inline constexpr double TutorialStartDelay = 0.5;  // the screen settles before the step starts
 

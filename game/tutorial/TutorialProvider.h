@@ -14,7 +14,7 @@
 #include "game/core/TypedStorage.h"
 #include "game/screens/ScreenId.h"
 #include "game/core/GameSettings.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 class TutorialProvider {
  public:

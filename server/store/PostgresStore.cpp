@@ -10,7 +10,10 @@
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "server/store/EventFacts.h"
 
 namespace server {
 namespace {
@@ -51,6 +54,26 @@ constexpr const char* TableStatements[] = {
     "CREATE INDEX IF NOT EXISTS credentials_expires_at ON credentials (expires_at)",
     "CREATE INDEX IF NOT EXISTS analytics_events_received_at ON analytics_events (received_at)",
 };
+
+// The events' facts (store/EventFacts.h); a database made before they were kept gets them here.
+constexpr const char* FactColumnStatements[] = {
+    "ALTER TABLE analytics_events ADD COLUMN IF NOT EXISTS day bigint",
+    "ALTER TABLE analytics_events ADD COLUMN IF NOT EXISTS amount bigint",
+    "ALTER TABLE analytics_events ADD COLUMN IF NOT EXISTS item text",
+};
+
+// For the dashboard: the stored days, each player's days, and each kind of event by day with what is
+// summed.
+constexpr const char* DashboardIndexStatements[] = {
+    "CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day)",
+    "CREATE INDEX IF NOT EXISTS analytics_events_player_day ON analytics_events (user_id, day)",
+    "CREATE INDEX IF NOT EXISTS analytics_events_kind_day ON analytics_events (event_type, day, item, amount)",
+};
+
+// Events whose facts are missing are filled in this many at a time.
+constexpr std::int64_t FillPage = 10'000;
+// Rows of one INSERT: 7 values each, well inside PostgreSQL's 65535 parameters.
+constexpr std::size_t InsertRows = 1000;
 
 void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
   if (what.empty()) return;
@@ -158,9 +181,14 @@ class Param {
   Param(const std::string& text) : Param(std::string_view(text)) {}
   Param(std::string_view text) : _text(text.data() ? text.data() : ""), _length(text.size()), _type(TextOid) {}
   Param(std::int64_t number) : _number(std::to_string(number)), _type(Int8Oid) {}
+  // NULL for none.
+  template <class T>
+  Param(const std::optional<T>& value) : Param(value ? Param(*value) : Param(T{})) {
+    _null = !value;
+  }
 
   Oid Type() const { return _type; }
-  const char* Value() const { return _type == TextOid ? _text : _number.c_str(); }
+  const char* Value() const { return _null ? nullptr : _type == TextOid ? _text : _number.c_str(); }
   int Length() const { return static_cast<int>(_length); }
   int Format() const { return _type == TextOid ? 1 : 0; }
 
@@ -169,6 +197,7 @@ class Param {
   std::size_t _length = 0;
   std::string _number;
   Oid _type;
+  bool _null = false;
 };
 
 std::string ErrorMessage(PGconn* conn, const PGresult* result) {
@@ -201,6 +230,10 @@ class Connection {
   }
 
   Result Exec(const char* sql, std::initializer_list<Param> params = {}) {
+    return Exec(sql, std::vector<Param>(params));
+  }
+
+  Result Exec(const char* sql, const std::vector<Param>& params) {
     std::vector<Oid> types;
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
@@ -354,6 +387,20 @@ std::string_view KindName(CredentialKind kind) {
   return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
 }
 
+// "?" placeholders as PostgreSQL's "$1", "$2", ...: the stores' shared queries hold no "?" but those.
+std::string NumberedPlaceholders(std::string_view sql) {
+  std::string numbered;
+  int next = 1;
+  for (const char c : sql) {
+    if (c == '?') {
+      numbered += "$" + std::to_string(next++);
+    } else {
+      numbered += c;
+    }
+  }
+  return numbered;
+}
+
 class PostgresStore final : public Store {
  public:
   explicit PostgresStore(ConnectionTarget target) : _pool(std::move(target)) {}
@@ -369,6 +416,12 @@ class PostgresStore final : public Store {
       connection->Exec(statement.c_str());
     }
     for (const char* statement : TableStatements) connection->Exec(statement);
+    for (const char* statement : FactColumnStatements) connection->Exec(statement);
+    FillEventFacts(*connection);
+    for (const char* statement : DashboardIndexStatements) connection->Exec(statement);
+    // A table filled in bulk or restored has no statistics until autovacuum comes round, and the
+    // dashboard's groupings are planned badly without them (sorts spilled to disk); a sample is quick.
+    connection->Exec("ANALYZE analytics_events");
     transaction.Commit();
   }
 
@@ -421,14 +474,32 @@ class PostgresStore final : public Store {
         {userId, state, now});
   }
 
+  // Many rows an INSERT; a VALUES list is inserted in its order, so the ids grow in the order given.
   void AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) override {
     if (events.empty()) return;
     auto connection = _pool.Acquire();
     Transaction transaction(*connection);
-    for (const AnalyticsEvent& event : events) {
-      connection->Exec(
-          "INSERT INTO analytics_events (user_id, event_type, event_json, received_at) VALUES ($1, $2, $3, $4)",
-          {event.userId, event.eventType, event.eventJson, event.receivedAt});
+    for (std::size_t first = 0; first < events.size(); first += InsertRows) {
+      const std::size_t rows = std::min(InsertRows, events.size() - first);
+      std::string sql =
+          "INSERT INTO analytics_events (user_id, event_type, event_json, received_at, day, amount, item) VALUES ";
+      std::vector<Param> params;
+      std::vector<EventFacts> facts;  // the params point into their items
+      facts.reserve(rows);
+      for (std::size_t i = first; i < first + rows; ++i) {
+        const AnalyticsEvent& event = events[i];
+        const EventFacts& fact = facts.emplace_back(ReadEventFacts(event.eventType, event.eventJson, event.receivedAt));
+        sql += (i == first ? "(" : ", (");
+        for (int column = 0; column < 7; ++column) {
+          sql += (column == 0 ? "$" : ", $") + std::to_string(params.size() + column + 1);
+        }
+        sql += ")";
+        for (Param param : {Param(event.userId), Param(event.eventType), Param(event.eventJson), Param(event.receivedAt),
+                            Param(fact.day), Param(fact.amount), Param(fact.item)}) {
+          params.push_back(std::move(param));
+        }
+      }
+      connection->Exec(sql.c_str(), params);
     }
     transaction.Commit();
   }
@@ -456,7 +527,39 @@ class PostgresStore final : public Store {
     return events;
   }
 
+  std::vector<QueryRow> Query(std::string_view sql, const std::vector<QueryValue>& values) override {
+    std::vector<Param> params;
+    for (const QueryValue& value : values) {
+      std::visit([&](const auto& v) { params.emplace_back(v); }, value);
+    }
+    const Result result = _pool.Acquire()->Exec(NumberedPlaceholders(sql).c_str(), params);
+    std::vector<QueryRow> rows(static_cast<std::size_t>(PQntuples(result.get())));
+    for (int row = 0; row < PQntuples(result.get()); ++row) {
+      for (int column = 0; column < PQnfields(result.get()); ++column) {
+        rows[row].push_back(PQgetisnull(result.get(), row, column) ? std::nullopt
+                                                                    : std::optional(Text(result, column, row)));
+      }
+    }
+    return rows;
+  }
+
  private:
+  // Inside Migrate's transaction: the events that have no facts yet (stored before they were
+  // kept, or by an older server since) get them.
+  static void FillEventFacts(Connection& connection) {
+    for (;;) {
+      const Result page = connection.Exec(
+          "SELECT id, event_type, event_json, received_at FROM analytics_events WHERE day IS NULL ORDER BY id LIMIT $1",
+          {FillPage});
+      for (int row = 0; row < PQntuples(page.get()); ++row) {
+        const EventFacts facts = ReadEventFacts(Text(page, 1, row), Text(page, 2, row), Integer(page, 3, row));
+        connection.Exec("UPDATE analytics_events SET day = $1, amount = $2, item = $3 WHERE id = $4",
+                        {facts.day, facts.amount, facts.item, Integer(page, 0, row)});
+      }
+      if (PQntuples(page.get()) < FillPage) return;
+    }
+  }
+
   ConnectionPool _pool;
 };
 

@@ -9,10 +9,14 @@
 #include <system_error>
 #include <utility>
 
+#include "server/store/EventFacts.h"
+
 namespace server {
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
+// Events whose facts an older database lacks are filled in this many at a time.
+constexpr std::int64_t FillPage = 10'000;
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
   throw StoreError("SQLite, " + std::string(what) + ": " + sqlite3_errmsg(db));
@@ -47,6 +51,13 @@ class Statement {
     Check(sqlite3_bind_int64(_statement, index, value));
     return *this;
   }
+  // NULL for none.
+  template <class T>
+  Statement& Bind(int index, const std::optional<T>& value) {
+    if (value) return Bind(index, *value);
+    Check(sqlite3_bind_null(_statement, index));
+    return *this;
+  }
 
   // True while a row is ready to read.
   bool Step() {
@@ -67,6 +78,8 @@ class Statement {
     return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column)));
   }
   std::int64_t Int(int column) const { return sqlite3_column_int64(_statement, column); }
+  bool IsNull(int column) const { return sqlite3_column_type(_statement, column) == SQLITE_NULL; }
+  int Columns() const { return sqlite3_column_count(_statement); }
 
  private:
   void Check(int result) const {
@@ -119,6 +132,39 @@ std::string_view KindName(CredentialKind kind) {
   return kind == CredentialKind::PlatformSession ? "platform_session" : "game_token";
 }
 
+bool HasColumn(sqlite3* db, std::string_view table, std::string_view column) {
+  Statement columns(db, "SELECT name FROM pragma_table_info(?)");
+  columns.Bind(1, table);
+  while (columns.Step()) {
+    if (columns.Text(0) == column) return true;
+  }
+  return false;
+}
+
+// The events' facts: the columns added to a database made before they were kept, and filled in for
+// the events that have none (stored before, or by an older server since).
+void AddEventFacts(sqlite3* db) {
+  if (!HasColumn(db, "analytics_events", "day")) {
+    Execute(db,
+            "ALTER TABLE analytics_events ADD COLUMN day INTEGER;"
+            "ALTER TABLE analytics_events ADD COLUMN amount INTEGER;"
+            "ALTER TABLE analytics_events ADD COLUMN item TEXT;");
+  }
+  Statement fill(db, "UPDATE analytics_events SET day = ?, amount = ?, item = ? WHERE id = ?");
+  for (std::int64_t filled = FillPage; filled == FillPage;) {
+    Statement read(db,
+                   "SELECT id, event_type, event_json, received_at FROM analytics_events WHERE day IS NULL"
+                   " ORDER BY id LIMIT ?");
+    read.Bind(1, FillPage);
+    std::vector<std::pair<std::int64_t, EventFacts>> page;
+    while (read.Step()) {
+      page.emplace_back(read.Int(0), ReadEventFacts(read.Text(1), read.Text(2), read.Int(3)));
+    }
+    for (const auto& [id, facts] : page) fill.Bind(1, facts.day).Bind(2, facts.amount).Bind(3, facts.item).Bind(4, id).Run();
+    filled = static_cast<std::int64_t>(page.size());
+  }
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(const std::filesystem::path& file) {
@@ -160,6 +206,13 @@ void SqliteStore::Migrate() {
           // For the purges.
           "CREATE INDEX IF NOT EXISTS credentials_expires_at ON credentials (expires_at);"
           "CREATE INDEX IF NOT EXISTS analytics_events_received_at ON analytics_events (received_at);");
+  AddEventFacts(_db);
+  // For the dashboard: the stored days, each player's days, and each kind of event by day with what
+  // is summed.
+  Execute(_db,
+          "CREATE INDEX IF NOT EXISTS analytics_events_day ON analytics_events (day);"
+          "CREATE INDEX IF NOT EXISTS analytics_events_player_day ON analytics_events (user_id, day);"
+          "CREATE INDEX IF NOT EXISTS analytics_events_kind_day ON analytics_events (event_type, day, item, amount);");
   transaction.Commit();
 }
 
@@ -261,9 +314,13 @@ void SqliteStore::CommitGroup(const std::vector<QueuedSave*>& group) {
 void SqliteStore::AddAnalyticsEvents(const std::vector<AnalyticsEvent>& events) {
   std::lock_guard lock(_mutex);
   Transaction transaction(_db);
-  Statement add(_db, "INSERT INTO analytics_events (user_id, event_type, event_json, received_at) VALUES (?, ?, ?, ?)");
+  Statement add(_db,
+                "INSERT INTO analytics_events (user_id, event_type, event_json, received_at, day, amount, item)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?)");
   for (const AnalyticsEvent& event : events) {
-    add.Bind(1, event.userId).Bind(2, event.eventType).Bind(3, event.eventJson).Bind(4, event.receivedAt).Run();
+    const EventFacts facts = ReadEventFacts(event.eventType, event.eventJson, event.receivedAt);
+    add.Bind(1, event.userId).Bind(2, event.eventType).Bind(3, event.eventJson).Bind(4, event.receivedAt);
+    add.Bind(5, facts.day).Bind(6, facts.amount).Bind(7, facts.item).Run();
   }
   transaction.Commit();
 }
@@ -295,6 +352,22 @@ std::vector<StoredAnalyticsEvent> SqliteStore::ReadAnalyticsEvents(std::int64_t 
     events.push_back({read.Int(0), {read.Text(1), read.Text(2), read.Text(3), read.Int(4)}});
   }
   return events;
+}
+
+std::vector<QueryRow> SqliteStore::Query(std::string_view sql, const std::vector<QueryValue>& values) {
+  std::lock_guard lock(_mutex);
+  Statement query(_db, sql);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::visit([&](const auto& value) { query.Bind(static_cast<int>(i) + 1, value); }, values[i]);
+  }
+  std::vector<QueryRow> rows;
+  while (query.Step()) {
+    QueryRow& row = rows.emplace_back();
+    for (int column = 0; column < query.Columns(); ++column) {
+      row.push_back(query.IsNull(column) ? std::nullopt : std::optional(query.Text(column)));
+    }
+  }
+  return rows;
 }
 
 }  // namespace server

@@ -42,6 +42,7 @@ class SqliteStore final : public Store {
   std::int64_t CountAnalyticsEvents() override;
   std::int64_t DeleteAnalyticsEventsBefore(UnixSeconds cutoff, std::int64_t limit) override;
   std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) override;
+  std::vector<QueryRow> Query(std::string_view sql, const std::vector<QueryValue>& values) override;
 
  private:
   struct QueuedSave;

@@ -13,6 +13,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace server {
@@ -51,11 +53,16 @@ struct StoredAnalyticsEvent {
   AnalyticsEvent event;
 };
 
+// A value bound to a query's placeholder, and a row read back: each cell as text, none for NULL.
+using QueryValue = std::variant<std::int64_t, std::string>;
+using QueryRow = std::vector<std::optional<std::string>>;
+
 class Store {
  public:
   virtual ~Store() = default;
 
-  // Creates the tables when they are missing; safe to call on every start.
+  // Creates the tables when they are missing, and the columns a database made by an older server
+  // lacks (filling them in for the events it holds); safe to call on every start.
   virtual void Migrate() = 0;
 
   virtual std::optional<Device> FindDevice(const std::string& deviceId) = 0;
@@ -88,6 +95,11 @@ class Store {
   // at once, PostgreSQL may show a batch only after a later one with larger ids: read back once
   // the writers are done.)
   virtual std::vector<StoredAnalyticsEvent> ReadAnalyticsEvents(std::int64_t afterId, std::int64_t limit) = 0;
+
+  // A read-only query in the SQL both stores speak, its values bound to its "?" placeholders in
+  // order (never written into the text). The analytics events' table has, beside the columns of
+  // AnalyticsEvent, those of EventFacts (store/EventFacts.h): day, amount and item.
+  virtual std::vector<QueryRow> Query(std::string_view sql, const std::vector<QueryValue>& values) = 0;
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."); throws StoreError for anything else

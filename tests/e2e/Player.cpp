@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 
 namespace {
 

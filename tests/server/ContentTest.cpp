@@ -24,10 +24,12 @@ class ContentTest : public testing::Test {
   ContentTest() {
     const std::filesystem::path authored = HEARTLINE_CONTENT_DIR;
     std::filesystem::create_directories(content / "Settings");
-    for (const char* folder : {"Shop", "Slots", "Pages"}) {
+    for (const char* folder : {"Shop", "Slots", "Pages", "Characters"}) {
       std::filesystem::copy(authored / folder, content / folder, std::filesystem::copy_options::recursive);
     }
-    std::filesystem::copy(authored / "Settings" / "AnalyticsSettings.json", content / "Settings");
+    for (const char* file : {"AnalyticsSettings.json", "TutorialSettings.json"}) {
+      std::filesystem::copy(authored / "Settings" / file, content / "Settings");
+    }
   }
 
   json Authored(const std::string& file) const { return engine::LoadJsonFile(content / file); }
@@ -69,6 +71,8 @@ TEST_F(ContentTest, ABrokenFileStopsStartUpNamingTheFileAndField) {
   constexpr auto catalogue = "Shop/Catalogue.json";
   constexpr auto slots = "Slots/Combinations.json";
   constexpr auto analytics = "Settings/AnalyticsSettings.json";
+  constexpr auto tutorial = "Settings/TutorialSettings.json";
+  constexpr auto character = "Characters/01_Mila.json";
   const auto text = [](std::string text) { return [text](const json&) { return text; }; };
   const auto without = [](const char* path) { return [path](const json& d) { return Patched(d, "remove", path); }; };
   const auto with = [](const char* path, json value) {
@@ -111,6 +115,15 @@ TEST_F(ContentTest, ABrokenFileStopsStartUpNamingTheFileAndField) {
       {analytics, without("/apiKey"), "'apiKey'"},
       {analytics, with("/apiKey", ""), "'apiKey'"},
       {analytics, without("/serverUrl"), "'serverUrl'"},
+      // The dashboard's tutorial steps and photos.
+      {tutorial, without("/tutorialDatas"), "'tutorialDatas'"},
+      {tutorial, with("/tutorialDatas", json::object()), "'tutorialDatas'"},
+      {tutorial, with("/tutorialDatas/3/tutorialType", "Dance"), "'tutorialDatas[3].tutorialType'"},
+      {tutorial, without("/tutorialDatas/0/tutorialType"), "'tutorialDatas[0].tutorialType'"},
+      {character, without("/id"), "'id'"},
+      {character, with("/content", "none"), "'content'"},
+      {character, without("/content/2/Type"), "'content[2].Type'"},
+      {character, with("/content/1/id", 4), "'content[1].id'"},
   };
   for (const Breakage& breakage : breakages) {
     SCOPED_TRACE(breakage.field);

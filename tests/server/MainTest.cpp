@@ -29,7 +29,8 @@ TEST_P(MainTest, PrintsWhereItListensTakesItsSecretsFromTheEnvironmentAndStopsOn
   engine::TempDir dir;
   ChildProcess process({HEARTLINE_SERVER_EXE, "--port", "0", "--db", "sqlite:" + (dir / "heartline.db").string()},
                        {"HEARTLINE_PLATFORM_SECRET=platform-secret-from-the-environment",
-                        "HEARTLINE_ANALYTICS_KEY=analytics-key-from-the-environment"});
+                        "HEARTLINE_ANALYTICS_KEY=analytics-key-from-the-environment",
+                        "HEARTLINE_ADMIN_KEY=admin-key-from-the-environment"});
 
   const std::string line = process.ReadLine(Deadline()).value_or("");
   std::smatch match;
@@ -50,6 +51,9 @@ TEST_P(MainTest, PrintsWhereItListensTakesItsSecretsFromTheEnvironmentAndStopsOn
   const auto clock = client.Post("/admin/v1/clock", R"({"offset_seconds": 60})", "application/json");
   ASSERT_TRUE(clock);
   EXPECT_EQ(clock->status, 404);  // no --dev
+  const auto days = client.Get("/admin/v1/days", {{"Authorization", "Bearer admin-key-from-the-environment"}});
+  ASSERT_TRUE(days);
+  EXPECT_EQ(days->status, 200);
 
   process.Signal(GetParam());
   EXPECT_EQ(process.Wait(Deadline()), std::optional(0));
@@ -73,6 +77,28 @@ TEST(MainPortTest, ASecondServerOnATakenPortExitsBeforeItCreatesAnyFile) {
 std::string SignalName(const testing::TestParamInfo<int>& info) { return info.param == SIGINT ? "SIGINT" : "SIGTERM"; }
 
 INSTANTIATE_TEST_SUITE_P(Signals, MainTest, testing::Values(SIGTERM, SIGINT), SignalName);
+
+// Behind the trusted proxy, the client it names may open the dashboard once --admin-from names it.
+TEST(MainAdminTest, TakesTheDashboardsAddressesFromItsFlags) {
+  engine::TempDir dir;
+  ChildProcess process({HEARTLINE_SERVER_EXE, "--port", "0", "--db", "sqlite:" + (dir / "heartline.db").string(),
+                        "--trusted-proxy", "127.0.0.1", "--admin-from", "198.51.100.7", "--chart-js",
+                        (dir / "none.js").string()},
+                       {"HEARTLINE_ADMIN_KEY=admin-key"});
+  const std::string line = process.ReadLine(Deadline()).value_or("");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(line, match, std::regex("listening on (http://127\\.0\\.0\\.1:[1-9][0-9]*)"))) << line;
+  httplib::Client client(match[1].str());
+  const auto status = [&](const char* clientAddress) {
+    const auto answer = client.Get("/admin/v1/days", {{"Authorization", "Bearer admin-key"}, {"X-Real-IP", clientAddress}});
+    return answer ? answer->status : 0;
+  };
+  EXPECT_EQ(status("198.51.100.7"), 200);
+  EXPECT_EQ(status("198.51.100.8"), 404);
+  const auto chart = client.Get("/admin/chart.js");
+  ASSERT_TRUE(chart);
+  EXPECT_EQ(chart->body.find("Chart"), std::string::npos);  // the library given is not there
+}
 
 // The limits' flags reach the server: behind the trusted proxy each client named has its own count.
 TEST(MainLimitsTest, TakesTheTrustedProxyAndTheSignInLimitFromItsFlags) {

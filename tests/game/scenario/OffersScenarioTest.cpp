@@ -20,7 +20,7 @@
 #include "game/core/StartupMessages.h"
 #include "game/core/UserStorage.h"
 #include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 #include "tests/game/screens/Tap.h"
 #include "tests/game/support/GameHarness.h"
 

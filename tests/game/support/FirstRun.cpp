@@ -6,7 +6,7 @@
 
 #include "game/core/StartupMessages.h"
 #include "game/startup/MainSceneLoader.h"
-#include "game/tutorial/TutorialType.h"
+#include "protocol/TutorialType.h"
 #include "tests/game/screens/Tap.h"
 
 UserStorage FirstRun::SaveAfterTheTutorial() {

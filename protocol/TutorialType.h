@@ -1,5 +1,6 @@
 #pragma once
-// The first-run tutorial steps; the member name is the step's stored key.
+// The first-run tutorial steps; the member name is the step's stored key, the number is the one
+// its analytics events carry.
 
 #include <cstdint>
 
