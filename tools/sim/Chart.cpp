@@ -65,7 +65,8 @@ std::string DrawPanel(const std::vector<DayCurves>& curves, const Panel& panel, 
   svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" class=\"scale\">{}</text>\n", Left - 6, top + 4, scale.top);
   svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" class=\"scale\">0</text>\n", Left - 6, bottom + 4);
   svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"day\">day {}</text>\n", left, bottom + 18, scale.firstDay);
-  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"day\">day {}</text>\n", right, bottom + 18, scale.lastDay);
+  svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" class=\"day last\">day {}</text>\n", right, bottom + 18,
+                     scale.lastDay);
   svg += fmt::format("<polygon points=\"{}\" class=\"band\"/>\n", band);
   svg += fmt::format("<polyline points=\"{}\" class=\"median\"/>\n", Points(curves, scale, panel.figure, &Spread::p50));
   return svg;
@@ -90,7 +91,9 @@ std::string CurrencyChartSvg(const std::vector<DayCurves>& curves) {
       "text {{ font: 13px sans-serif; fill: #333; }}\n"
       ".title {{ font-weight: bold; }}\n"
       ".scale {{ text-anchor: end; }}\n"
-      ".day {{ text-anchor: middle; fill: #666; }}\n"
+      ".day {{ fill: #666; }}\n"
+      ".last {{ text-anchor: end; }}\n"
+      ".note {{ text-anchor: middle; fill: #666; }}\n"
       ".frame {{ fill: none; stroke: #ccc; }}\n"
       ".band {{ fill: #e2557a; fill-opacity: 0.22; stroke: none; }}\n"
       ".median {{ fill: none; stroke: #c0284f; stroke-width: 2; }}\n"
@@ -99,7 +102,7 @@ std::string CurrencyChartSvg(const std::vector<DayCurves>& curves) {
       Width, height);
   if (curves.empty()) return svg + "<text x=\"20\" y=\"30\">No days were played.</text>\n</svg>\n";
   for (int i = 0; i < panels; ++i) svg += DrawPanel(curves, Panels[i], i * PanelHeight);
-  svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"day\">Line: the median player. Band: p10 to p90.</text>\n",
+  svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"note\">Line: the median player. Band: p10 to p90.</text>\n",
                      Width / 2, height - 8);
   return svg + "</svg>\n";
 }

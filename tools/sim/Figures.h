@@ -30,8 +30,8 @@ struct FinishFigures {
 // One day over every player, whether they played that day or not.
 struct DayCurves {
   int day = 0;
-  Spread money, crystals, energy;  // at the day's end
-  Spread moneyEarned, moneySpent;  // that day
+  Spread money{}, crystals{}, energy{};  // at the day's end
+  Spread moneyEarned{}, moneySpent{};   // that day
 };
 
 // Runs of at least StallDays played days without a gift, a dialogue node or a photo, while the
@@ -39,7 +39,7 @@ struct DayCurves {
 struct Stall {
   static constexpr int StallDays = 3;
 
-  std::string waitingFor;
+  std::string waitingFor{};
   int players = 0;         // players with at least one such run
   int runs = 0;
   int medianDays = 0;      // played days in a run, by nearest rank
@@ -50,9 +50,9 @@ struct Stall {
 struct RunFigures {
   int players = 0;
   int days = 0;
-  FinishFigures finish;
-  std::vector<DayCurves> curves;  // day 1 first
-  std::vector<Stall> stalls;      // most players first
+  FinishFigures finish{};
+  std::vector<DayCurves> curves{};  // day 1 first
+  std::vector<Stall> stalls{};     // most players first
 };
 
 // `records` holds players 0 to players - 1, each with its days in order.

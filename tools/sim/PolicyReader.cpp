@@ -109,7 +109,7 @@ Policy ParsePolicy(std::string_view text, std::string_view source) {
   return policy;
 }
 
-nlohmann::json PolicyJson(const Policy& policy) {
+nlohmann::ordered_json PolicyJson(const Policy& policy) {
   return {{"returnChance", policy.returnChance},
           {"sessionsPerDay", policy.sessionsPerDay},
           {"sessionMinutes", policy.sessionMinutes},

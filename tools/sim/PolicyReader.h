@@ -21,6 +21,6 @@ Policy ReadPolicy(const std::filesystem::path& file);
 Policy ParsePolicy(std::string_view text, std::string_view source);
 
 // Every field of `policy`, as a policy file says it (the report names the policy a run played).
-nlohmann::json PolicyJson(const Policy& policy);
+nlohmann::ordered_json PolicyJson(const Policy& policy);
 
 }  // namespace sim

@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 double PlayerDays(const RunDescription& run) { return static_cast<double>(run.players) * run.days; }
 

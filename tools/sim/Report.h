@@ -17,11 +17,11 @@ struct RunDescription {
   int players = 0;
   int days = 0;
   std::uint64_t seed = 0;
-  std::string start;       // day 1, "YYYY-MM-DD"
-  std::string policyFile;  // empty: the default policy
+  std::string start{};       // day 1, "YYYY-MM-DD"
+  std::string policyFile{};  // empty: the default policy
   Policy policy{};
-  std::string content;     // the content folder
-  std::string server;      // empty: in-process
+  std::string content{};     // the content folder
+  std::string server{};      // empty: in-process
 };
 
 // What the run cost the process (every thread, the in-process server's included).
@@ -32,7 +32,7 @@ struct RunCost {
 
 std::string ReportMarkdown(const RunDescription& run, const RunFigures& figures, const RunCost& cost,
                            std::string_view chartFile);
-nlohmann::json ReportJson(const RunDescription& run, const RunFigures& figures, const RunCost& cost);
+nlohmann::ordered_json ReportJson(const RunDescription& run, const RunFigures& figures, const RunCost& cost);
 
 // ">30" style text for a finishing day: the day, or beyond the run's days.
 std::string FinishDayText(const std::optional<int>& day, int days);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/data/DataError.h"
-#include "engine/data/TextFile.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "tools/sim/Calendar.h"
@@ -131,11 +130,18 @@ RunDescription Describe(const SimulationOptions& options) {
           .server = options.serverUrl};
 }
 
+void WriteFile(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw std::runtime_error(file.string() + ": cannot be written");
+}
+
 void WriteReport(const SimulationOptions& options, const RunFigures& figures, const RunCost& cost) {
   const RunDescription run = Describe(options);
-  engine::WriteFileAtomically(options.out / "report.md", ReportMarkdown(run, figures, cost, ChartFile));
-  engine::WriteFileAtomically(options.out / "report.json", ReportJson(run, figures, cost).dump(2) + "\n");
-  engine::WriteFileAtomically(options.out / ChartFile, CurrencyChartSvg(figures.curves));
+  WriteFile(options.out / "report.md", ReportMarkdown(run, figures, cost, ChartFile));
+  WriteFile(options.out / "report.json", ReportJson(run, figures, cost).dump(2) + "\n");
+  WriteFile(options.out / ChartFile, CurrencyChartSvg(figures.curves));
 }
 
 // Plays every player in turn, appending each one's days to `csv` once it has finished.

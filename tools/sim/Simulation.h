@@ -25,12 +25,12 @@ struct SimulationOptions {
   int players = 100;
   int days = 30;
   std::uint64_t seed = 1;
-  std::filesystem::path out;      // missing or empty
-  std::filesystem::path content;  // the game's and the server's content
+  std::filesystem::path out{};      // missing or empty
+  std::filesystem::path content{};  // the game's and the server's content
   Policy policy{};
-  std::string policyFile;         // the policy's file, for the report; empty: the default policy
-  std::string serverUrl;          // a running heartline-server (with --dev); empty: one in-process
-  SimulatedTime start{};          // day 1 of every player
+  std::string policyFile{};         // the policy's file, for the report; empty: the default policy
+  std::string serverUrl{};          // a running heartline-server (with --dev); empty: one in-process
+  SimulatedTime start{};            // day 1 of every player
 };
 
 struct Progress {

@@ -37,7 +37,7 @@ TEST(Report, ThoseWhoDidNotFinishShowAsBeyondTheRun) {
   EXPECT_TRUE(Holds(report, "300 player-days in 2.00 CPU seconds (3.00 s on the clock): 150.0 player-days per CPU second"))
       << report;
 
-  const nlohmann::json json = sim::ReportJson(Ten(), Figures(), {.cpuSeconds = 2, .wallSeconds = 3});
+  const nlohmann::ordered_json json = sim::ReportJson(Ten(), Figures(), {.cpuSeconds = 2, .wallSeconds = 3});
   EXPECT_EQ(json["days_to_finish"]["p50"], 20);
   EXPECT_TRUE(json["days_to_finish"]["p90"].is_null());
   EXPECT_EQ(json["finished_share"], 0.7);
