@@ -13,7 +13,6 @@
 #include "engine/data/Json.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Describe.h"
-#include "engine/ui/HitTest.h"
 
 namespace engine {
 namespace {
@@ -33,18 +32,6 @@ nlohmann::ordered_json ToJson(const NodeInfo& info) {
   return node;
 }
 
-Vec2 Centre(const Node& node) {
-  const Rect rect = node.WorldRect();
-  return {rect.x + rect.w / 2, rect.y + rect.h / 2};
-}
-
-bool IsWithin(const Node* node, const Node& ancestor) {
-  for (; node; node = node->Parent()) {
-    if (node == &ancestor) return true;
-  }
-  return false;
-}
-
 double NonNegativeField(const nlohmann::json& command, std::string_view field, std::string_view cmd) {
   const auto value = RequireField<double>(command, field, cmd);
   if (value < 0) ThrowFieldError(cmd, field, "must not be negative");
@@ -53,7 +40,7 @@ double NonNegativeField(const nlohmann::json& command, std::string_view field, s
 
 }  // namespace
 
-AutomationDriver::AutomationDriver(AutomationHost& host) : host_(host), pointer_(host.Root()) {}
+AutomationDriver::AutomationDriver(AutomationHost& host) : host_(host), finger_(host.Root()) {}
 
 std::string AutomationDriver::Handle(std::string_view line) {
   using Handler = Reply (AutomationDriver::*)(const Json&);
@@ -133,22 +120,20 @@ AutomationDriver::Reply AutomationDriver::Wait(const Json& command) {
 }
 
 AutomationDriver::Reply AutomationDriver::Tap(const Json& command) {
-  const Vec2 centre = Centre(Reachable(command, "tap"));
-  pointer_.Down(centre);
-  pointer_.Up(centre);
+  finger_.Tap(Reachable(command, "tap"));
   return {};
 }
 
 AutomationDriver::Reply AutomationDriver::Press(const Json& command) {
-  pointer_.Down(Centre(Reachable(command, "press")));
+  finger_.pointer().Down(Finger::Centre(Reachable(command, "press")));
   return {};
 }
 
 AutomationDriver::Reply AutomationDriver::Release(const Json& command) {
   // Lifting the finger over something else is allowed: the press then ends without a click.
-  const Vec2 centre = Centre(Require(command, "release"));
-  if (!pointer_.Pressed()) throw CommandError("release: nothing is pressed");
-  pointer_.Up(centre);
+  const Vec2 centre = Finger::Centre(Require(command, "release"));
+  if (!finger_.pointer().Pressed()) throw CommandError("release: nothing is pressed");
+  finger_.pointer().Up(centre);
   return {};
 }
 
@@ -222,10 +207,7 @@ AutomationDriver::Reply AutomationDriver::Quit(const Json&) {
   return {};
 }
 
-Node* AutomationDriver::Lookup(std::string_view path) {
-  Node* node = host_.Root().Find(path);
-  return node == &host_.Root() ? nullptr : node;
-}
+Node* AutomationDriver::Lookup(std::string_view path) { return finger_.Lookup(path); }
 
 Node& AutomationDriver::Require(const Json& command, std::string_view cmd) {
   const auto path = RequireField<std::string>(command, "path", cmd);
@@ -236,12 +218,7 @@ Node& AutomationDriver::Require(const Json& command, std::string_view cmd) {
 
 Node& AutomationDriver::Reachable(const Json& command, std::string_view cmd) {
   Node& node = Require(command, cmd);
-  const std::string path = node.Path();
-  if (!node.ActiveInHierarchy()) throw CommandError("hidden: " + path);
-  if (!node.IsInteractable()) throw CommandError("not interactable: " + path);
-  const Node* hit = HitTest(host_.Root(), Centre(node));
-  if (!hit) throw CommandError("not reachable: " + path + " (nothing takes a tap at its centre)");
-  if (!IsWithin(hit, node)) throw CommandError("covered: " + path + " by " + hit->Path());
+  if (std::string why = finger_.Unreachable(node); !why.empty()) throw CommandError(why);
   return node;
 }
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "engine/automation/AutomationHost.h"
-#include "engine/ui/Pointer.h"
+#include "engine/automation/Finger.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ class AutomationDriver {
   Reply Now();
 
   AutomationHost& host_;
-  Pointer pointer_;
+  Finger finger_;
   bool quit_ = false;
 };
 

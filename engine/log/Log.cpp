@@ -3,6 +3,7 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <atomic>
 #include <memory>
 
 namespace engine {
@@ -16,6 +17,7 @@ struct Sinks {
 
   spdlog::logger console;
   LogRing ring;
+  std::atomic<std::uint64_t> errors{0};
 };
 
 // Never destroyed, so code running during exit (destructors of other statics) can still log.
@@ -24,12 +26,17 @@ Sinks& TheSinks() {
   return *sinks;
 }
 
+spdlog::level::level_enum ConsoleLevel(LogLevel level) {
+  static constexpr spdlog::level::level_enum levels[] = {spdlog::level::info, spdlog::level::warn,
+                                                         spdlog::level::err};
+  return levels[static_cast<int>(level)];
+}
+
 void Write(LogLevel level, std::string text) {
-  static constexpr spdlog::level::level_enum consoleLevels[] = {spdlog::level::info, spdlog::level::warn,
-                                                                spdlog::level::err};
   Sinks& sinks = TheSinks();
   // Passed as a plain string, never as a format string: braces in texts are not placeholders.
-  sinks.console.log(consoleLevels[static_cast<int>(level)], spdlog::string_view_t(text));
+  sinks.console.log(ConsoleLevel(level), spdlog::string_view_t(text));
+  if (level == LogLevel::Error) ++sinks.errors;
   sinks.ring.Append(level, std::move(text));
 }
 
@@ -46,6 +53,10 @@ void Log::Exception(std::string_view message, std::string_view stackTrace) {
   if (!stackTrace.empty()) text += ".\r\nStack trace: " + std::string(stackTrace);
   Write(LogLevel::Error, std::move(text));
 }
+
+void Log::SetConsoleLevel(LogLevel level) { TheSinks().console.set_level(ConsoleLevel(level)); }
+
+std::uint64_t Log::ErrorCount() { return TheSinks().errors; }
 
 std::vector<LogLine> Log::Lines(std::uint64_t since) { return TheSinks().ring.Lines(since); }
 

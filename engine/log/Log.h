@@ -22,6 +22,12 @@ class Log {
   // "Exception: " + message, then ".\r\nStack trace: " + stackTrace when there is one.
   static void Exception(std::string_view message, std::string_view stackTrace = {});
 
+  // Lines below `level` stay off stderr from now on (the ring still keeps them): a simulation of
+  // many players keeps only warnings and errors. Info by default.
+  static void SetConsoleLevel(LogLevel level);
+  // Errors and exceptions logged so far in this process, whether or not the ring still holds them.
+  static std::uint64_t ErrorCount();
+
   static std::vector<LogLine> Lines(std::uint64_t since = 0);
   static bool Contains(std::string_view text, std::uint64_t since = 0);
   static std::uint64_t NextIndex();

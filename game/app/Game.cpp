@@ -28,6 +28,7 @@
 #include "game/startup/PreLoader.h"
 #include "game/startup/PrivacyPoliticsPopup.h"
 #include "game/startup/ScreensListener.h"
+#include "game/wheel/WheelScreen.h"
 #include "server/Server.h"
 
 namespace {
@@ -148,6 +149,7 @@ void Game::CreateFirstScene() {
   preLoader.screensCreated = [this, &screens] {
     screens.Start();
     KeepBootLayersOnTop();
+    SeedWheel();
     if (_options.dev) Registry().Bind(Registry().Create<CheatMenuOpener>());
   };
 }
@@ -159,6 +161,12 @@ void Game::KeepBootLayersOnTop() {
   for (engine::Node* layer : layers) {
     if (layer) layer->SetAsLastSibling();
   }
+}
+
+void Game::SeedWheel() {
+  if (!_options.wheelSeed) return;
+  auto& wheel = dynamic_cast<WheelScreen&>(*Get<ScreenTemplates>().Find(ScreenId::LuckyWheel));
+  wheel.wheelManager.Seed(*_options.wheelSeed);
 }
 
 void Game::Start() {

@@ -60,6 +60,8 @@ struct GameOptions {
   std::string scene = "Main";
   // The slot machine's draws repeat from this seed (tours, bug reports); none: new ones each time.
   std::optional<std::uint32_t> slotsSeed{};
+  // The lucky wheel's draws, likewise (simulated players); none: new ones each time.
+  std::optional<std::uint32_t> wheelSeed{};
 };
 
 class Game {
@@ -123,6 +125,7 @@ class Game {
   void BootSession();
   void CreateFirstScene();
   void KeepBootLayersOnTop();
+  void SeedWheel();
   void ShowStartScene();
   // Nothing of the session waits to reach the server: the newest record and every analytics event.
   bool EverythingSent();

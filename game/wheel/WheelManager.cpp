@@ -141,8 +141,13 @@ WheelManager::WheelManager(engine::Node& parent, RouletteProgress& winWindow, en
   TurnButton.Place({0.5f, 0}, {0, kButtonsCentre - kTurnButtonSize.y / 2}, kTurnButtonSize);
   localizeBetText.SetLocalizationKey(betTextKey);
   ShowSpinLabel(false);
-  std::mt19937 engine{std::random_device{}()};
-  _random = [engine, draw = std::uniform_int_distribution<int>(0, 99)]() mutable { return draw(engine); };
+  Seed(std::random_device{}());
+}
+
+void WheelManager::Seed(std::uint32_t seed) {
+  _random = [engine = std::mt19937(seed), draw = std::uniform_int_distribution<int>(0, 99)]() mutable {
+    return draw(engine);
+  };
 }
 
 void WheelManager::Construct(ResourceManager& resourceManager, RouletteDataProvider& rouletteDataProvider,

@@ -21,6 +21,7 @@
 //   blockScreenImage            takes the taps while a spin and its presentations run
 //   TurnButton/{image, label}   above the block: a press there stops auto-spin
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -106,6 +107,8 @@ class WheelManager {
 
   // Replaces the draws (tests pin them); the game draws from a seeded engine.
   void SetRandomSource(RandomSource source) { _random = std::move(source); }
+  // Draws from an engine seeded with `seed` (by default a random one): a seed repeats its draws.
+  void Seed(std::uint32_t seed);
   bool IsStarted() const { return _isStarted; }
   bool IsPresenting() const { return _isPresenting; }
   float ZRotation() const { return Circle.rotation; }

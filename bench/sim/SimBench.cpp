@@ -1,0 +1,82 @@
+// heartline_sim_bench: simulated players on the shipped content against an in-process server,
+// one after another, as the simulator plays them. The figure is player-days per CPU second of the
+// whole process (the server's threads included), boots and quits amortised over the days.
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "bench/Summary.h"
+#include "engine/data/Format.h"
+#include "engine/log/Log.h"
+#include "server/Server.h"
+#include "server/ServerLog.h"
+#include "tools/sim/player/PlayerSimulation.h"
+
+namespace {
+
+// 2026-03-02 08:00 UTC: day 1.
+const sim::SimulatedTime Start{std::chrono::seconds(1772438400)};
+constexpr double Target = 100;  // player-days per CPU second
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app("Simulated player-days per CPU second");
+  int players = 10;
+  int days = 30;
+  app.add_option("--players", players, "players, one after another")->check(CLI::PositiveNumber);
+  app.add_option("--days", days, "days each")->check(CLI::PositiveNumber);
+  CLI11_PARSE(app, argc, argv);
+
+  server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
+  char pattern[] = "/tmp/heartline-sim-bench.XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  const std::filesystem::path dir = pattern;
+  std::atomic<sim::SimulatedTime::rep> now{Start.time_since_epoch().count()};
+  server::ServerOptions options;
+  options.db = "sqlite:" + (dir / "server.db").string();
+  options.content = HEARTLINE_CONTENT_DIR;
+  // Simulated players live minutes of game time in milliseconds: limits per real minute do not fit them.
+  options.signInRates = options.analyticsRates = {};  // no limit
+  options.clock = [&] { return sim::SimulatedTime(sim::SimulatedTime::duration(now.load())); };
+  server::Server server(options);
+  server.Start();
+
+  const double cpuStart = CpuSeconds();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const std::uint64_t errorsBefore = engine::Log::ErrorCount();
+  int finished = 0;
+  for (int player = 0; player < players; ++player) {
+    sim::PlayerSimulation simulated({.contentDir = HEARTLINE_CONTENT_DIR,
+                                     .dataDir = dir / engine::Format("player-{0}", player),
+                                     .serverUrl = server.BaseUrl(),
+                                     .player = player,
+                                     .seed = static_cast<std::uint64_t>(player),
+                                     .start = Start,
+                                     .followClock = [&](sim::SimulatedTime time) { now = time.time_since_epoch().count(); }});
+    bool done = false;
+    for (int day = 1; day <= days; ++day) done = simulated.PlayDay(day).firstCharacterFinished;
+    finished += done;
+    simulated.Finish();
+  }
+  const double cpu = CpuSeconds() - cpuStart;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  server.Stop();
+  std::filesystem::remove_all(dir);
+
+  const double rate = players * days / cpu;
+  std::printf("%d players x %d days: %.2f CPU s, %.2f s wall: %.1f player-days per CPU second (target %.0f)\n",
+              players, days, cpu, wall, rate, Target);
+  std::printf("first character finished by %d of %d players; %llu game errors logged\n", finished, players,
+              static_cast<unsigned long long>(engine::Log::ErrorCount() - errorsBefore));
+  AddSummaryRow("simulated player-days per CPU second / 100", rate / Target, SummaryGoal::AtLeast, 1.0,
+                engine::Format("{0} players x {1} days, {2} CPU s", players, days, cpu));
+  return 0;
+}
