@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/data/DataError.h"
+#include "engine/log/Log.h"
 #include "tools/sim/Calendar.h"
 #include "tools/sim/PolicyReader.h"
 #include "tools/sim/Report.h"
@@ -29,7 +30,7 @@ class ProgressLine {
     const double seconds = progress.elapsed.count();
     const double rate = seconds > 0 ? progress.playerDays / seconds : 0;
     const double left = rate > 0 ? (progress.totalPlayerDays - progress.playerDays) / rate : 0;
-    std::fprintf(stderr, "heartline-sim: %d of %d players, %lld of %lld player-days, %.0f player-days/s, %s\n",
+    std::fprintf(stderr, "heartline-sim: %d of %d players, %lld of %lld player-days, %.1f player-days/s, %s\n",
                  progress.playersDone, progress.players, progress.playerDays, progress.totalPlayerDays, rate,
                  done ? ("done in " + Duration(seconds)).c_str() : ("about " + Duration(left) + " left").c_str());
   }
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
   }
 
   options.start = *sim::ParseDay(start);
+  // The game's info lines are for one player at a time; the run keeps its warnings and errors.
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   while (options.serverUrl.ends_with('/')) options.serverUrl.pop_back();
   try {
     if (!options.policyFile.empty()) options.policy = sim::ReadPolicy(options.policyFile);
@@ -88,11 +91,15 @@ int main(int argc, char** argv) {
 
   try {
     ProgressLine progress;
-    const sim::RunFigures figures = sim::RunSimulation(options, std::ref(progress));
-    const sim::FinishFigures& finish = figures.finish;
+    const sim::RunResult run = sim::RunSimulation(options, std::ref(progress));
+    const sim::FinishFigures& finish = run.figures.finish;
     std::printf("%d players x %d days: %d finished the first character, p50 on day %s; the report: %s\n",
                 options.players, options.days, finish.finished, sim::FinishDayText(finish.p50, options.days).c_str(),
                 (options.out / "report.md").string().c_str());
+    if (run.measures.gameErrors > 0) {
+      std::printf("the game logged %llu errors: %s\n", static_cast<unsigned long long>(run.measures.gameErrors),
+                  (options.out / "sim.log").string().c_str());
+    }
   } catch (const sim::SetupError& error) {
     std::fprintf(stderr, "heartline-sim: %s\n", error.what());
     return 2;

@@ -11,8 +11,8 @@ using Json = nlohmann::ordered_json;
 
 double PlayerDays(const RunDescription& run) { return static_cast<double>(run.players) * run.days; }
 
-double PerCpuSecond(const RunDescription& run, const RunCost& cost) {
-  return cost.cpuSeconds > 0 ? PlayerDays(run) / cost.cpuSeconds : 0;
+double PerCpuSecond(const RunDescription& run, const RunMeasures& measures) {
+  return measures.cpuSeconds > 0 ? PlayerDays(run) / measures.cpuSeconds : 0;
 }
 
 std::string SpreadText(const Spread& spread) { return fmt::format("{} ({}-{})", spread.p50, spread.p10, spread.p90); }
@@ -87,17 +87,17 @@ std::string FinishDayText(const std::optional<int>& day, int days) {
   return day ? std::to_string(*day) : "> " + std::to_string(days);
 }
 
-std::string ReportMarkdown(const RunDescription& run, const RunFigures& figures, const RunCost& cost,
+std::string ReportMarkdown(const RunDescription& run, const RunFigures& figures, const RunMeasures& measures,
                            std::string_view chartFile) {
   std::string text = "# Simulation report\n\n" + Parameters(run) + "\n" + Finishing(run, figures) + "\n" +
                      Currencies(figures, chartFile) + "\n" + Stalls(figures) + "\n";
   return text + fmt::format(
-                    "## Cost\n\n{:.0f} player-days in {:.2f} CPU seconds ({:.2f} s on the clock): {:.1f} "
-                    "player-days per CPU second.\n",
-                    PlayerDays(run), cost.cpuSeconds, cost.wallSeconds, PerCpuSecond(run, cost));
+                    "## The run\n\n{:.0f} player-days in {:.2f} CPU seconds ({:.2f} s on the clock): {:.1f} "
+                    "player-days per CPU second. The game logged {} errors (sim.log).\n",
+                    PlayerDays(run), measures.cpuSeconds, measures.wallSeconds, PerCpuSecond(run, measures), measures.gameErrors);
 }
 
-Json ReportJson(const RunDescription& run, const RunFigures& figures, const RunCost& cost) {
+Json ReportJson(const RunDescription& run, const RunFigures& figures, const RunMeasures& measures) {
   Json curves = Json::array();
   for (const DayCurves& day : figures.curves) {
     curves.push_back({{"day", day.day},
@@ -133,11 +133,12 @@ Json ReportJson(const RunDescription& run, const RunFigures& figures, const RunC
           {"finished_share", run.players > 0 ? static_cast<double>(finish.finished) / run.players : 0.0},
           {"currency_curves", curves},
           {"stalls", stalls},
-          {"cost",
-           {{"cpu_seconds", cost.cpuSeconds},
-            {"wall_seconds", cost.wallSeconds},
+          {"run",
+           {{"cpu_seconds", measures.cpuSeconds},
+            {"wall_seconds", measures.wallSeconds},
             {"player_days", PlayerDays(run)},
-            {"player_days_per_cpu_second", PerCpuSecond(run, cost)}}}};
+            {"player_days_per_cpu_second", PerCpuSecond(run, measures)},
+            {"game_errors", measures.gameErrors}}}};
 }
 
 }  // namespace sim

@@ -24,15 +24,17 @@ struct RunDescription {
   std::string server{};      // empty: in-process
 };
 
-// What the run cost the process (every thread, the in-process server's included).
-struct RunCost {
+// What the run cost the process (every thread, the in-process server's included), and how often
+// the game logged an error meanwhile.
+struct RunMeasures {
   double cpuSeconds = 0;
   double wallSeconds = 0;
+  std::uint64_t gameErrors = 0;
 };
 
-std::string ReportMarkdown(const RunDescription& run, const RunFigures& figures, const RunCost& cost,
+std::string ReportMarkdown(const RunDescription& run, const RunFigures& figures, const RunMeasures& measures,
                            std::string_view chartFile);
-nlohmann::ordered_json ReportJson(const RunDescription& run, const RunFigures& figures, const RunCost& cost);
+nlohmann::ordered_json ReportJson(const RunDescription& run, const RunFigures& figures, const RunMeasures& measures);
 
 // ">30" style text for a finishing day: the day, or beyond the run's days.
 std::string FinishDayText(const std::optional<int>& day, int days);

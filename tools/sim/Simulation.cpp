@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/data/DataError.h"
+#include "engine/log/Log.h"
 #include "server/Server.h"
 #include "server/ServerLog.h"
 #include "tools/sim/Calendar.h"
@@ -66,8 +67,18 @@ class WrittenFiles {
   bool _made;
 };
 
-// The in-process server's log, warnings and worse, goes to sim.log while the run lasts: it would
-// write a line for every request.
+// The game's log goes to sim.log while the run lasts: with many players even its warnings and
+// errors are more than a terminal should scroll through.
+class GameLogInto {
+ public:
+  explicit GameLogInto(const fs::path& file) { engine::Log::SetConsoleFile(file); }
+  ~GameLogInto() { engine::Log::SetConsoleFile({}); }
+  GameLogInto(const GameLogInto&) = delete;
+  GameLogInto& operator=(const GameLogInto&) = delete;
+};
+
+// The server's log, warnings and worse, goes to server.log while the run lasts: it would write a
+// line for every request.
 class ServerLogInto {
  public:
   explicit ServerLogInto(const fs::path& file)
@@ -137,10 +148,10 @@ void WriteFile(const fs::path& file, const std::string& text) {
   if (!out) throw std::runtime_error(file.string() + ": cannot be written");
 }
 
-void WriteReport(const SimulationOptions& options, const RunFigures& figures, const RunCost& cost) {
+void WriteReport(const SimulationOptions& options, const RunFigures& figures, const RunMeasures& measures) {
   const RunDescription run = Describe(options);
-  WriteFile(options.out / "report.md", ReportMarkdown(run, figures, cost, ChartFile));
-  WriteFile(options.out / "report.json", ReportJson(run, figures, cost).dump(2) + "\n");
+  WriteFile(options.out / "report.md", ReportMarkdown(run, figures, measures, ChartFile));
+  WriteFile(options.out / "report.json", ReportJson(run, figures, measures).dump(2) + "\n");
   WriteFile(options.out / ChartFile, CurrencyChartSvg(figures.curves));
 }
 
@@ -182,7 +193,7 @@ std::vector<DayRecord> PlayAll(const SimulationOptions& options, const std::stri
 
 }  // namespace
 
-RunFigures RunSimulation(const SimulationOptions& options, const ProgressSink& progress) {
+RunResult RunSimulation(const SimulationOptions& options, const ProgressSink& progress) {
   CheckOutFolder(options.out);
   std::unique_ptr<RemoteClock> remote;
   if (!options.serverUrl.empty()) remote = std::make_unique<RemoteClock>(options.serverUrl, options.start);
@@ -192,7 +203,9 @@ RunFigures RunSimulation(const SimulationOptions& options, const ProgressSink& p
   try {
     std::ofstream csv(options.out / "days.csv", std::ios::binary);
     WriteDaysCsvHeader(csv);
-    const ServerLogInto serverLog(options.out / "sim.log");
+    const ServerLogInto serverLog(options.out / "server.log");
+    const GameLogInto gameLog(options.out / "sim.log");
+    const std::uint64_t errorsBefore = engine::Log::ErrorCount();
     std::atomic<SimulatedTime> time{options.start};
     const double cpuBegan = CpuSeconds();
     const auto began = steady_clock::now();
@@ -208,11 +221,12 @@ RunFigures RunSimulation(const SimulationOptions& options, const ProgressSink& p
     const std::vector<DayRecord> records = PlayAll(options, remote ? options.serverUrl : local->Url(), followClock,
                                                    csv, progress, [&keep] { keep = true; });
     local.reset();
-    const RunCost cost{.cpuSeconds = CpuSeconds() - cpuBegan,
-                       .wallSeconds = std::chrono::duration<double>(steady_clock::now() - began).count()};
+    const RunMeasures measures{.cpuSeconds = CpuSeconds() - cpuBegan,
+                               .wallSeconds = std::chrono::duration<double>(steady_clock::now() - began).count(),
+                               .gameErrors = engine::Log::ErrorCount() - errorsBefore};
     const RunFigures figures = Summarise(records, options.players, options.days);
-    WriteReport(options, figures, cost);
-    return figures;
+    WriteReport(options, figures, measures);
+    return {figures, measures};
   } catch (const engine::DataError& error) {
     if (keep) throw;
     written.RemoveAll();

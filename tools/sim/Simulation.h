@@ -2,11 +2,11 @@
 // heartline-sim's run: simulated players one after another, each a PlayerSimulation playing its
 // days, against heartline-server started in-process on OUT/heartline.db (or a running one whose
 // developer clock it moves), writing OUT/days.csv, then the report (OUT/report.md, report.json,
-// currency.svg). Each player keeps its data folder in OUT/players/NNNN; the server's and the
-// game's warnings go to OUT/sim.log.
+// currency.svg). Each player keeps its data folder in OUT/players/NNNN; the game's log goes to
+// OUT/sim.log and the in-process server's warnings to OUT/server.log.
 //
-//   const RunFigures figures = RunSimulation({.players = 20, .days = 30, .out = "out/sim",
-//                                             .content = "content"}, printProgress);
+//   const RunResult run = RunSimulation({.players = 20, .days = 30, .out = "out/sim",
+//                                           .content = "content"}, printProgress);
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "tools/sim/Figures.h"
 #include "tools/sim/Policy.h"
+#include "tools/sim/Report.h"
 #include "tools/sim/SetupError.h"
 #include "tools/sim/player/PlayerSimulation.h"
 
@@ -46,7 +47,11 @@ using ProgressSink = std::function<void(const Progress&)>;
 // that holds something, a server that cannot be used or broken content (the server's check of it or
 // the first player's start: what the run wrote is removed again). `progress` hears of every day
 // played.
-RunFigures RunSimulation(const SimulationOptions& options, const ProgressSink& progress = {});
+struct RunResult {
+  RunFigures figures{};
+  RunMeasures measures{};
+};
+RunResult RunSimulation(const SimulationOptions& options, const ProgressSink& progress = {});
 
 // Player `player`'s seed in a run seeded with `runSeed`: output number `player` (from 0) of
 // splitmix64 seeded with `runSeed`.

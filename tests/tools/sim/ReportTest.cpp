@@ -41,7 +41,7 @@ TEST(Report, ThoseWhoDidNotFinishShowAsBeyondTheRun) {
   EXPECT_EQ(json["days_to_finish"]["p50"], 20);
   EXPECT_TRUE(json["days_to_finish"]["p90"].is_null());
   EXPECT_EQ(json["finished_share"], 0.7);
-  EXPECT_EQ(json["cost"]["player_days_per_cpu_second"], 150.0);
+  EXPECT_EQ(json["run"]["player_days_per_cpu_second"], 150.0);
 }
 
 TEST(Report, AStallsTextCannotBreakItsTable) {

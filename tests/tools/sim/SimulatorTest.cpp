@@ -89,8 +89,10 @@ TEST_F(SimulatorTest, ASmallRunWritesItsDaysAndItsReportAndRepeatsFromItsSeed) {
             std::string::npos);
   EXPECT_TRUE(engine::ReadTextFile(_folder / "first" / "currency.svg").starts_with("<svg"));
   for (const char* player : {"0000", "0001", "0002"}) EXPECT_TRUE(fs::is_directory(_folder / "first" / "players" / player));
-  // Progress ends with the whole run done.
+  // Stderr has the progress and nothing else: the game's log is in sim.log.
   ASSERT_FALSE(first.errs.empty());
+  for (const std::string& line : first.errs) EXPECT_TRUE(line.starts_with("heartline-sim: ")) << line;
+  EXPECT_TRUE(fs::exists(_folder / "first" / "sim.log"));
   EXPECT_NE(first.errs.back().find("3 of 3 players, 12 of 12 player-days"), std::string::npos) << first.errs.back();
 
   const Ran again = Small(_folder / "again");
