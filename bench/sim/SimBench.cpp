@@ -3,9 +3,11 @@
 // whole process (the server's threads included), boots and quits amortised over the days.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -36,8 +38,9 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
-  char pattern[] = "/tmp/heartline-sim-bench.XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  // The players' data folders and the server's database, where the system keeps temporary files.
+  std::string pattern = (std::filesystem::temp_directory_path() / "heartline-sim-bench.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
   std::atomic<sim::SimulatedTime::rep> now{Start.time_since_epoch().count()};
   server::ServerOptions options;
@@ -53,6 +56,7 @@ int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
   const std::uint64_t errorsBefore = engine::Log::ErrorCount();
   int finished = 0;
+  int latestFinish = 0;  // the day the slowest of those who finished the first character did
   for (int player = 0; player < players; ++player) {
     sim::PlayerSimulation simulated({.contentDir = HEARTLINE_CONTENT_DIR,
                                      .dataDir = dir / engine::Format("player-{0}", player),
@@ -61,9 +65,14 @@ int main(int argc, char** argv) {
                                      .seed = static_cast<std::uint64_t>(player),
                                      .start = Start,
                                      .followClock = [&](sim::SimulatedTime time) { now = time.time_since_epoch().count(); }});
-    bool done = false;
-    for (int day = 1; day <= days; ++day) done = simulated.PlayDay(day).firstCharacterFinished;
-    finished += done;
+    int finishedOn = 0;
+    for (int day = 1; day <= days; ++day) {
+      if (simulated.PlayDay(day).firstCharacterFinished && finishedOn == 0) finishedOn = day;
+    }
+    if (finishedOn > 0) {
+      ++finished;
+      latestFinish = std::max(latestFinish, finishedOn);
+    }
     simulated.Finish();
   }
   const double cpu = CpuSeconds() - cpuStart;
@@ -74,8 +83,8 @@ int main(int argc, char** argv) {
   const double rate = players * days / cpu;
   std::printf("%d players x %d days: %.2f CPU s, %.2f s wall: %.1f player-days per CPU second (target %.0f)\n",
               players, days, cpu, wall, rate, Target);
-  std::printf("first character finished by %d of %d players; %llu game errors logged\n", finished, players,
-              static_cast<unsigned long long>(engine::Log::ErrorCount() - errorsBefore));
+  std::printf("first character finished by %d of %d players, by day %d at the latest; %llu game errors logged\n",
+              finished, players, latestFinish, static_cast<unsigned long long>(engine::Log::ErrorCount() - errorsBefore));
   AddSummaryRow("simulated player-days per CPU second / 100", rate / Target, SummaryGoal::AtLeast, 1.0,
                 engine::Format("{0} players x {1} days, {2} CPU s", players, days, cpu));
   return 0;

@@ -9,7 +9,7 @@ struct DayRecord {
   int player = 0;               // 0-based
   int day = 0;                  // 1-based game day
   bool played = false;          // the player came back that day
-  // The wallet at the end of the day.
+  // The wallet at the end of the day (after its last session; the night's energy shows the next day).
   int money = 0;
   int crystals = 0;
   int energy = 0;

@@ -66,5 +66,19 @@ TEST(LogTest, TheConsoleCanGoToAFileAndBack) {
   EXPECT_TRUE(Log::Contains("back on stderr", since));
 }
 
+// Errors count whatever the console shows, and only errors do: a simulation that keeps info lines
+// off the console still sees how many went wrong.
+TEST(LogTest, CountsErrorsAndExceptionsWhateverTheConsoleKeeps) {
+  Log::SetConsoleLevel(LogLevel::Error);
+  const std::uint64_t before = Log::ErrorCount();
+  Log::Info("an info line");
+  Log::Warning("a warning");
+  Log::Error("an error");
+  Log::Exception("an exception");
+  Log::SetConsoleLevel(LogLevel::Info);
+  EXPECT_EQ(Log::ErrorCount() - before, 2u);
+  EXPECT_TRUE(Log::Contains("an info line")) << "the ring keeps every line";
+}
+
 }  // namespace
 }  // namespace engine

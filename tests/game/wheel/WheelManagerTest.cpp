@@ -566,4 +566,18 @@ TEST_F(WheelManagerTest, AStoredAwardCountBelowZeroIsCountedAsAbsent) {
   EXPECT_TRUE(log.Contains("roulette_index -5"));
 }
 
+// A seed repeats the wheel's draws, so a simulated player or a bug report plays the same spins again.
+TEST_F(WheelManagerTest, ASeedRepeatsItsDraws) {
+  MakeAndOpen();
+  const auto angles = [&](std::uint32_t seed) {
+    wheel().Seed(seed);
+    std::vector<float> drawn;
+    for (int i = 0; i < 30; ++i) drawn.push_back(wheel().GetRandowDegree());
+    return drawn;
+  };
+  const std::vector<float> first = angles(42);
+  EXPECT_EQ(angles(42), first);
+  EXPECT_NE(angles(43), first);
+}
+
 }  // namespace

@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Server.h"
+#include "server/store/Store.h"
 #include "tests/engine/data/TempDir.h"
 #include "tools/sim/player/PlayerSimulation.h"
 
@@ -30,11 +32,14 @@ class SimServer {
   std::function<void(sim::SimulatedTime)> Follower();
   sim::SimulatedTime Now() const { return sim::SimulatedTime(sim::SimulatedTime::duration(_now.load())); }
   const std::filesystem::path& ContentDir() const { return _contentDir; }
+  // Every analytics event stored so far, in the order stored.
+  std::vector<server::StoredAnalyticsEvent> StoredEvents() const;
   // A data folder of its own for each player.
   std::filesystem::path PlayerDir(int player) const { return _dir / ("player-" + std::to_string(player)); }
 
  private:
   engine::TempDir _dir;
+  std::string _db;
   std::filesystem::path _contentDir;
   std::atomic<sim::SimulatedTime::rep> _now;  // read by the server's threads
   std::unique_ptr<server::Server> _server;

@@ -140,7 +140,8 @@ Bot::Step Bot::OnUpgrades() {
 Bot::Step Bot::OnWheel() {
   auto* screen = dynamic_cast<WheelScreen*>(_game.Get<ScreenTemplates>().Find(ScreenId::LuckyWheel));
   const WheelManager& wheel = screen->wheelManager;
-  if (wheel.IsStarted() || wheel.IsPresenting()) return Step::Waiting;
+  // The tutorial's spin step comes a moment after the wheel shows: it spins whatever the policy.
+  if (wheel.IsStarted() || wheel.IsPresenting() || InTutorial()) return Step::Waiting;
   // Anything else to do comes first: the wheel waits.
   if (HubGoal() != RouletteButton) return TapFirst({CharacterButton});
   const int energy = _game.Get<ResourceManager>().Energy();

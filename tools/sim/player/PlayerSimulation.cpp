@@ -32,7 +32,7 @@ constexpr double StuckLimit = 60;
 // Back at the hub with nothing to do, the player looks this long (an offer may still open) before leaving.
 constexpr double LookAround = 3;
 // Frames while something animates; the game's animations and timers go by time, not by frames.
-constexpr double BusyFrame = 1.0 / 30;
+constexpr double BusyFrame = 0.25;
 
 }  // namespace
 
@@ -241,6 +241,9 @@ DayRecord PlayerSimulation::PlayDay(int day) {
   p.today = DayRecord{};
   p.today.player = p.setup.player;
   p.today.day = day;
+  // The night before passes now, so the last day's record and the quit come right after its last
+  // session; what the night brings (a prize landing after the app went away) counts for today.
+  p.PassTime(dayStart);
   p.today.played = std::bernoulli_distribution(std::clamp(p.setup.policy.returnChance, 0.0, 1.0))(p.random);
   if (p.today.played) {
     for (const double start : p.SessionStarts(dayStart)) {
@@ -248,7 +251,6 @@ DayRecord PlayerSimulation::PlayDay(int day) {
       p.PlaySession(p.setup.policy.sessionMinutes * 60);
     }
   }
-  p.PassTime(dayStart + Day);
   DayRecord record = p.today;
   p.Record(record);
   return record;
