@@ -15,6 +15,7 @@
 #include "server/Server.h"
 #include "server/store/Store.h"
 #include "tests/engine/data/TempDir.h"
+#include "tests/game/support/ContentCopy.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -102,17 +103,16 @@ TEST_F(SimulatorTest, ASmallRunWritesItsDaysAndItsReportAndRepeatsFromItsSeed) {
 
 TEST_F(SimulatorTest, CheaperGiftsChangeTheDays) {
   // The first character's gifts at half their price, in a copy of the content.
-  const fs::path content = _folder / "content";
-  fs::copy(HEARTLINE_CONTENT_DIR, content, fs::copy_options::recursive);
-  const fs::path mila = content / "Characters" / "01_Mila.json";
-  auto character = nlohmann::ordered_json::parse(engine::ReadTextFile(mila));
+  const ContentCopy content;
+  const std::string mila = "Characters/01_Mila.json";
+  auto character = nlohmann::ordered_json::parse(engine::ReadTextFile(content / mila));
   for (const char* group : {"BeautyUpgrades", "FlatUpgrades", "EducationUpgrades"}) {
     for (auto& upgrade : character[group]["upgrades"]) upgrade["price"] = upgrade["price"].get<int>() / 2;
   }
-  std::ofstream(mila) << character.dump(2);
+  content.Write(mila, character.dump(2));
 
   ASSERT_EQ(Small(_folder / "shipped").exitCode, std::optional(0));
-  ASSERT_EQ(Small(_folder / "cheaper", {"--content", content.string()}).exitCode, std::optional(0));
+  ASSERT_EQ(Small(_folder / "cheaper", {"--content", content.Path().string()}).exitCode, std::optional(0));
   EXPECT_NE(engine::ReadTextFile(_folder / "cheaper" / "days.csv"), engine::ReadTextFile(_folder / "shipped" / "days.csv"));
 }
 
@@ -132,10 +132,9 @@ TEST_F(SimulatorTest, BadOptionsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(SimulatorTest, BrokenContentIsRefusedAndLeavesNothing) {
-  const fs::path content = _folder / "content";
-  fs::copy(HEARTLINE_CONTENT_DIR, content, fs::copy_options::recursive);
-  std::ofstream(content / "Characters" / "01_Mila.json") << R"({"id": "Mila", "clothes": [)";
-  ExpectRefused(Small(_folder / "out", {"--content", content.string()}), _folder / "out", "01_Mila.json");
+  const ContentCopy content;
+  content.Write("Characters/01_Mila.json", R"({"id": "Mila", "clothes": [)");
+  ExpectRefused(Small(_folder / "out", {"--content", content.Path().string()}), _folder / "out", "01_Mila.json");
 }
 
 TEST_F(SimulatorTest, AFolderThatHoldsSomethingIsLeftAlone) {
