@@ -1,6 +1,7 @@
 #include "engine/log/Log.h"
 
 #include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <atomic>
@@ -9,9 +10,11 @@
 namespace engine {
 namespace {
 
+constexpr const char* ConsolePattern = "[%H:%M:%S.%e] [%l] %v";
+
 struct Sinks {
   Sinks() : console("heartline", std::make_shared<spdlog::sinks::stderr_sink_mt>()), ring(Log::RingCapacity) {
-    console.set_pattern("[%H:%M:%S.%e] [%l] %v");
+    console.set_pattern(ConsolePattern);
     console.set_level(spdlog::level::trace);
   }
 
@@ -55,6 +58,18 @@ void Log::Exception(std::string_view message, std::string_view stackTrace) {
 }
 
 void Log::SetConsoleLevel(LogLevel level) { TheSinks().console.set_level(ConsoleLevel(level)); }
+
+void Log::SetConsoleFile(const std::filesystem::path& file) {
+  spdlog::logger& console = TheSinks().console;
+  if (file.empty()) {
+    console.sinks() = {std::make_shared<spdlog::sinks::stderr_sink_mt>()};
+  } else {
+    console.sinks() = {std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string())};
+  }
+  console.set_pattern(ConsolePattern);
+  // The process may end without the log being closed: a line is in the file once it is logged.
+  console.flush_on(file.empty() ? spdlog::level::off : spdlog::level::trace);
+}
 
 std::uint64_t Log::ErrorCount() { return TheSinks().errors; }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ class Log {
   // Lines below `level` stay off stderr from now on (the ring still keeps them): a simulation of
   // many players keeps only warnings and errors. Info by default.
   static void SetConsoleLevel(LogLevel level);
+  // From now on the console's lines go to the end of `file` instead of stderr, each written out at
+  // once (a simulation of many players keeps them beside its results); an empty path: stderr again.
+  // Throws std::runtime_error when the file cannot be opened.
+  static void SetConsoleFile(const std::filesystem::path& file);
   // Errors and exceptions logged so far in this process, whether or not the ring still holds them.
   static std::uint64_t ErrorCount();
 

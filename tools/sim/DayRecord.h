@@ -24,7 +24,7 @@ struct DayRecord {
   int nodesReached = 0;         // dialogue nodes reached, all characters
   int photosUnlocked = 0;       // content items open (photos and videos), all characters
   bool firstCharacterFinished = false;  // every gift and content item of the first character
-  std::string waitingFor;       // what the player saves up for at the end of the day ("" when nothing)
+  std::string waitingFor{};     // what the player saves up for at the end of the day ("" when nothing)
 
   friend bool operator==(const DayRecord&, const DayRecord&) = default;
 };

@@ -16,6 +16,8 @@ struct Policy {
   bool claimDailyReward = true;
   bool collectAchievements = true;
   bool claimOffers = true;          // claims an offer that opens, when it is free or affordable
+
+  bool operator==(const Policy&) const = default;
 };
 
 }  // namespace sim

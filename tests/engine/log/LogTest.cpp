@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/TextFile.h"
 #include "engine/log/Log.h"
+#include "tests/engine/data/TempDir.h"
 
 namespace engine {
 namespace {
@@ -47,6 +49,21 @@ TEST(LogTest, CaptureAndSinceSeeOnlyLaterLines) {
   EXPECT_TRUE(Log::Contains("second", first + 1));
   EXPECT_FALSE(Log::Contains("first", first + 1));
   EXPECT_EQ(Log::NextIndex(), first + 2);
+}
+
+TEST(LogTest, TheConsoleCanGoToAFileAndBack) {
+  const TempDir dir;
+  const std::uint64_t since = Log::NextIndex();
+  Log::SetConsoleFile(dir / "game.log");
+  Log::Warning("into the file");
+  // Each line is in the file as soon as it is logged.
+  EXPECT_NE(ReadTextFile(dir / "game.log").find("[warning] into the file\n"), std::string::npos);
+  Log::SetConsoleFile({});
+  Log::Warning("back on stderr");
+  EXPECT_EQ(ReadTextFile(dir / "game.log").find("back on stderr"), std::string::npos);
+  // The ring keeps every line wherever the console goes.
+  EXPECT_TRUE(Log::Contains("into the file", since));
+  EXPECT_TRUE(Log::Contains("back on stderr", since));
 }
 
 // Errors count whatever the console shows, and only errors do: a simulation that keeps info lines
