@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
   app.add_option("--content", options.content, "the authored content the game and the server read")
       ->check(CLI::ExistingDirectory)
       ->capture_default_str();
+  app.add_option("--jobs", options.jobs, "players played at once, each job a process with its own in-process server")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
   app.add_option("--server", options.serverUrl,
                  "a running heartline-server started with --dev on this machine; none: one in-process on OUT/heartline.db");
   app.add_option("--start", start, "day 1, from midnight UTC (YYYY-MM-DD)")

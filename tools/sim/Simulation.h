@@ -1,8 +1,8 @@
 #pragma once
 // heartline-sim's run: simulated players one after another, each a PlayerSimulation playing its
 // days, against heartline-server started in-process on OUT/heartline.db (or a running one whose
-// developer clock it moves), writing OUT/days.csv, then the report (OUT/report.md, report.json,
-// currency.svg). Each player keeps its data folder in OUT/players/NNNN; the game's log goes to
+// developer clock it moves), or shared among several such jobs at once, writing OUT/days.csv, then
+// the report (OUT/report.md, report.json, currency.svg). Each player keeps its data folder in OUT/players/NNNN; the game's log goes to
 // OUT/sim.log and the in-process server's warnings to OUT/server.log.
 //
 //   const RunResult run = RunSimulation({.players = 20, .days = 30, .out = "out/sim",
@@ -32,6 +32,10 @@ struct SimulationOptions {
   std::string policyFile{};         // the policy's file, for the report; empty: the default policy
   std::string serverUrl{};          // a running heartline-server (with --dev); empty: one in-process
   SimulatedTime start{};            // day 1 of every player
+  // Players played at once, each job a process of its own with its own in-process server (its
+  // files in OUT/jobs/N); their events are gathered into OUT/heartline.db at the end. The records
+  // are the same whatever the number. Only with the in-process server: a running one has one clock.
+  int jobs = 1;
 };
 
 struct Progress {

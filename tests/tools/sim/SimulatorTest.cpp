@@ -99,6 +99,16 @@ TEST_F(SimulatorTest, ASmallRunWritesItsDaysAndItsReportAndRepeatsFromItsSeed) {
   const Ran again = Small(_folder / "again");
   ASSERT_EQ(again.exitCode, std::optional(0)) << again.out;
   EXPECT_EQ(engine::ReadTextFile(_folder / "again" / "days.csv"), engine::ReadTextFile(_folder / "first" / "days.csv"));
+
+  // Shared among jobs, the run plays the same days and gathers every event into one database.
+  const Ran shared = Small(_folder / "shared", {"--jobs", "2"});
+  ASSERT_EQ(shared.exitCode, std::optional(0)) << shared.out;
+  EXPECT_EQ(engine::ReadTextFile(_folder / "shared" / "days.csv"), engine::ReadTextFile(_folder / "first" / "days.csv"));
+  const auto events = [&](const char* run) {
+    return server::OpenStore("sqlite:" + (_folder / run / "heartline.db").string())->CountAnalyticsEvents();
+  };
+  EXPECT_GT(events("first"), 0);
+  EXPECT_EQ(events("shared"), events("first"));
 }
 
 TEST_F(SimulatorTest, CheaperGiftsChangeTheDays) {
