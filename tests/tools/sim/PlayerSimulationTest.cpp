@@ -173,4 +173,16 @@ TEST(PlayerSimulationTest, SessionsFindTheirEnergyRecoveredAndTheDailyRewardOnce
   EXPECT_LT(away, Days);
 }
 
+// The events of the first start are logged before the game knows the server's time and are dated
+// once it does: a player who starts the game and stays away until the next day still has them on
+// the day she started it, not a day before.
+TEST(PlayerSimulationTest, TheFirstStartsEventsAreDatedOnItsDay) {
+  SimServer server;
+  Play(server, Policy{.returnChance = 0}, 3, 2);
+  const std::vector<double> starts = EventTimes(server, "session_start");
+  ASSERT_FALSE(starts.empty());
+  EXPECT_GE(starts.front(), 0);
+  EXPECT_LT(starts.front(), 60);
+}
+
 }  // namespace

@@ -118,6 +118,12 @@ void PlayerSimulation::Impl::Boot() {
   if (!game.AdvanceUntil([&] { return booted; }, BootLimit, [&] { Frame(Game::FrameStep); })) {
     throw std::runtime_error(engine::Format("the simulated player's game did not boot within {0} s", BootLimit));
   }
+  // The player looks at the first screen until the start's events are sent. Logged before the
+  // game knew the server's time, they are dated when they go, from the loop's time; going in the
+  // first long frame after the app went away, they would be dated by the ticks counted so far
+  // against the frame's end, the whole time away too early.
+  const auto& analytics = game.Get<AnalyticsController>().Client();
+  game.AdvanceUntil([&] { return analytics.IsIdle(); }, BootLimit, [&] { Frame(BusyFrame); });
 }
 
 void PlayerSimulation::Impl::Leave() {
