@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     sim::PlayerSimulation simulated({.contentDir = HEARTLINE_CONTENT_DIR,
                                      .dataDir = dir / engine::Format("player-{0}", player),
                                      .serverUrl = server.BaseUrl(),
+                                     .inProcessServer = &server,
                                      .player = player,
                                      .seed = static_cast<std::uint64_t>(player),
                                      .start = Start,
