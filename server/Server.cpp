@@ -277,6 +277,8 @@ int Server::Start() {
   return s.http.Port();
 }
 
+Response Server::AnswerInProcess(Request request) const { return _impl->http.AnswerInProcess(std::move(request)); }
+
 std::string Server::BaseUrl() const {
   const std::string& host = _impl->options.bind;
   const bool ipv6 = host.find(':') != std::string::npos;

@@ -69,6 +69,9 @@ class Server {
   int Start();
   // "http://HOST:PORT", once started.
   std::string BaseUrl() const;
+  // Answers a request on the calling thread without the network, exactly as one from a loopback
+  // peer: for a program that runs the game and the server in one process.
+  Response AnswerInProcess(Request request) const;
   // Stops accepting, lets the requests in flight finish and joins the threads. Safe to repeat.
   void Stop();
 

@@ -38,8 +38,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   server::ServerLog().set_level(spdlog::level::warn);  // a line per request would be most of the run
-  // The players' data folders and the server's database, where the system keeps temporary files.
-  std::string pattern = (std::filesystem::temp_directory_path() / "heartline-sim-bench.XXXXXX").string();
+  // The players' data folders and the server's database in memory when the system offers it, where
+  // a flush to disk costs nothing: the figure is the game's and the server's work, not the disk's.
+  const std::filesystem::path scratch =
+      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  std::string pattern = (scratch / "heartline-sim-bench.XXXXXX").string();
   if (!mkdtemp(pattern.data())) return 1;
   const std::filesystem::path dir = pattern;
   std::atomic<sim::SimulatedTime::rep> now{Start.time_since_epoch().count()};
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     sim::PlayerSimulation simulated({.contentDir = HEARTLINE_CONTENT_DIR,
                                      .dataDir = dir / engine::Format("player-{0}", player),
                                      .serverUrl = server.BaseUrl(),
+                                     .inProcessServer = &server,
                                      .player = player,
                                      .seed = static_cast<std::uint64_t>(player),
                                      .start = Start,

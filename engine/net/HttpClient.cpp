@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -83,6 +84,11 @@ bool SendableHeader(const std::pair<std::string, std::string>& header) {
          value.find_first_of("\r\n\0"sv) == std::string::npos;
 }
 
+// "http://host:1/v1/time" is under "http://host:1"; "http://host:12" is not.
+bool IsUnder(std::string_view url, std::string_view base) {
+  return url.starts_with(base) && (url.size() == base.size() || url[base.size()] == '/' || url[base.size()] == '?');
+}
+
 long TimeoutMilliseconds(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) {
     throw std::invalid_argument("HttpRequest.timeoutSeconds must be a finite number above 0");
@@ -110,6 +116,7 @@ struct HttpTransfer {
   HttpResponse response;
   bool tooLarge = false;  // the body went past request.maxResponseBytes; the transfer was stopped
   HttpCallback onDone;
+  HttpHandler localHandler;  // answers it instead of the network, until it has
   char errorDetail[CURL_ERROR_SIZE] = {};
 
   HttpTransfer() = default;
@@ -165,17 +172,42 @@ class HttpMulti {
     transfer.inCurl = true;
   }
 
+  // Answered by `handler` in the next Network phase, when a network answer would be awaited.
+  void StartLocal(HttpTransfer& transfer, HttpHandler handler) {
+    transfer.multi = this;
+    live_.push_back(&transfer);
+    if (std::string problem = Unsendable(transfer.request); !problem.empty()) {
+      transfer.Fail(std::move(problem));
+      ready_.push_back(&transfer);
+      return;
+    }
+    transfer.localHandler = std::move(handler);
+    unanswered_.push_back(&transfer);
+  }
+
+  // Has the handlers answer what waits for them, checked as network answers are, and queues those.
+  void AnswerLocal() {
+    while (!unanswered_.empty()) {
+      HttpTransfer& transfer = *unanswered_.front();
+      unanswered_.pop_front();
+      Answer(transfer, std::exchange(transfer.localHandler, nullptr));
+      ready_.push_back(&transfer);
+    }
+  }
+
   void Remove(HttpTransfer& transfer) {
     if (transfer.inCurl) curl_multi_remove_handle(multi_, transfer.easy);
     transfer.inCurl = false;
     transfer.multi = nullptr;
     std::erase(live_, &transfer);
     std::erase(ready_, &transfer);
+    std::erase(unanswered_, &transfer);
   }
 
   bool WaitIdle(double maxRealSeconds) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(std::max(maxRealSeconds, 0.0));
+    AnswerLocal();
     while (Perform() > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return false;
@@ -235,11 +267,43 @@ class HttpMulti {
   }
 
  private:
+  static void Answer(HttpTransfer& transfer, const HttpHandler& handler) {
+    HttpResponse answer;
+    try {
+      answer = handler(transfer.request);
+    } catch (const std::exception& error) {
+      return transfer.Fail(std::string("no answer: ") + error.what());
+    }
+    if (answer.status == 0) return transfer.Fail(answer.error.empty() ? "no answer" : std::move(answer.error));
+    if (answer.body.size() > transfer.request.maxResponseBytes) return FailTooLarge(transfer);
+    answer.error.clear();  // set from the status, as for a network answer
+    SetStatus(answer, answer.status);
+    transfer.response = std::move(answer);
+  }
+
+  // Why the request cannot go out, or "" when it can.
+  static std::string Unsendable(const HttpRequest& request) {
+    for (const auto& header : request.headers) {
+      if (!SendableHeader(header)) return "header not sendable: " + header.first.substr(0, 64);
+    }
+    return {};
+  }
+
+  static void FailTooLarge(HttpTransfer& transfer) {
+    transfer.Fail("answer body larger than " + std::to_string(transfer.request.maxResponseBytes) +
+                  " bytes: transfer stopped");
+  }
+
+  static void SetStatus(HttpResponse& response, long status) {
+    response.status = status;
+    if (response.ProtocolError()) response.error = StatusLine(status);
+  }
+
   // Sets the easy handle up; returns why the request cannot go out, or "" when it can.
   static std::string Configure(HttpTransfer& transfer) {
     const HttpRequest& request = transfer.request;
+    if (std::string problem = Unsendable(request); !problem.empty()) return problem;
     for (const auto& header : request.headers) {
-      if (!SendableHeader(header)) return "header not sendable: " + header.first.substr(0, 64);
       // "Name;" is curl's way to send a header with an empty value ("Name:" would remove it).
       const std::string line = header.first + (header.second.empty() ? ";" : ": " + header.second);
       transfer.headerLines = curl_slist_append(transfer.headerLines, line.c_str());
@@ -296,11 +360,7 @@ class HttpMulti {
   }
 
   static void Finish(HttpTransfer& transfer, CURLcode result) {
-    if (transfer.tooLarge) {
-      transfer.Fail("answer body larger than " + std::to_string(transfer.request.maxResponseBytes) +
-                    " bytes: transfer stopped");
-      return;
-    }
+    if (transfer.tooLarge) return FailTooLarge(transfer);
     if (result != CURLE_OK) {
       // Also an answer cut off midway: half a body is no answer.
       std::string reason = curl_easy_strerror(result);
@@ -308,13 +368,15 @@ class HttpMulti {
       transfer.Fail(std::move(reason));
       return;
     }
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &transfer.response.status);
-    if (transfer.response.ProtocolError()) transfer.response.error = StatusLine(transfer.response.status);
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    SetStatus(transfer.response, status);
   }
 
   CURLM* multi_ = nullptr;
   std::vector<HttpTransfer*> live_;  // sent and neither delivered nor cancelled
   std::deque<HttpTransfer*> ready_;  // finished, waiting for the Network phase
+  std::deque<HttpTransfer*> unanswered_;  // for a local handler, waiting for the Network phase
 };
 
 void HttpTransfer::Cancel() {
@@ -346,7 +408,11 @@ HttpCall HttpClient::Send(HttpRequest request, HttpCallback onDone) {
   auto transfer = std::make_shared<detail::HttpTransfer>();
   transfer->request = std::move(request);
   transfer->onDone = std::move(onDone);
-  multi_->Start(*transfer);
+  if (localHandler_ && IsUnder(transfer->request.url, localBaseUrl_)) {
+    multi_->StartLocal(*transfer, localHandler_);
+  } else {
+    multi_->Start(*transfer);
+  }
   return HttpCall(std::move(transfer));
 }
 
@@ -357,6 +423,11 @@ HttpCall HttpClient::Get(std::string url, HttpHeaders headers, HttpCallback onDo
 HttpCall HttpClient::Post(std::string url, std::string body, HttpHeaders headers, HttpCallback onDone) {
   return Send({.method = "POST", .url = std::move(url), .headers = std::move(headers), .body = std::move(body)},
               std::move(onDone));
+}
+
+void HttpClient::AnswerLocally(std::string baseUrl, HttpHandler handler) {
+  localBaseUrl_ = std::move(baseUrl);
+  localHandler_ = std::move(handler);
 }
 
 bool HttpClient::WaitIdle(double maxRealSeconds) { return multi_->WaitIdle(maxRealSeconds); }
@@ -370,6 +441,7 @@ void HttpClient::OnNetworkPhase() {
     const std::chrono::duration<double> untilLimit = instantWaitUntil_ - std::chrono::steady_clock::now();
     multi_->WaitIdle(std::min(multi_->LongestTimeout() + 1, untilLimit.count()));
   }
+  multi_->AnswerLocal();
   multi_->Perform();
   multi_->DeliverReady();
 }

@@ -65,6 +65,8 @@ struct HttpResponse {
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
+// Answers a request in-process, on the thread that sends it.
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
 namespace detail {
 class HttpMulti;
@@ -107,6 +109,12 @@ class HttpClient {
   [[nodiscard]] HttpCall Post(std::string url, std::string body, HttpHeaders headers, HttpCallback onDone);
 
   void SetInstantDelivery(bool on) { instant_ = on; }
+  // Requests to `baseUrl` (an address with nothing past the port, or a path under it) go to
+  // `handler` instead of the network: it answers them in the next Network phase, where a network
+  // answer would be awaited, and they are delivered as network answers are (the same status,
+  // errors and size limit). For a program that runs the server in its own process. An empty
+  // handler sends them over the network again.
+  void AnswerLocally(std::string baseUrl, HttpHandler handler);
   // With instant delivery, no Network phase waits past this moment of real time (a quit that must
   // end in time while a request hangs); answers not in by then come in a later frame.
   void LimitInstantWait(std::chrono::steady_clock::time_point until) { instantWaitUntil_ = until; }
@@ -124,6 +132,8 @@ class HttpClient {
   FrameLoop& loop_;
   std::unique_ptr<detail::HttpMulti> multi_;
   bool instant_ = false;
+  std::string localBaseUrl_;
+  HttpHandler localHandler_;
   std::chrono::steady_clock::time_point instantWaitUntil_ = std::chrono::steady_clock::time_point::max();
   TimerHandle hook_;
 };

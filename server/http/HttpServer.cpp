@@ -134,6 +134,28 @@ struct Hub {
     return response;
   }
 
+  // A request handed over in-process, from a loopback peer: held to the limits a connection holds
+  // it to, then answered as one that came over it.
+  Response AnswerInProcess(Request request) const {
+    request.remoteAddress = "127.0.0.1";
+    std::size_t headBytes = request.method.size() + request.path.size() + request.query.size() + 14;
+    for (const Header& header : request.headers) headBytes += header.name.size() + header.value.size() + 4;
+    Response refusal;
+    if (request.headers.size() > limits.maxHeaderCount) {
+      ReplyError(refusal, 431, "more than " + std::to_string(limits.maxHeaderCount) + " headers");
+    } else if (headBytes > limits.maxHeadBytes) {
+      ReplyError(refusal, 431, "the request head is over " + std::to_string(limits.maxHeadBytes) + " bytes");
+    } else if (request.body.size() > maxBodyBytes) {
+      ReplyError(refusal, 413, "the body is over " + std::to_string(maxBodyBytes) + " bytes");
+    } else {
+      Response response = Answer(request);
+      if (request.method == "HEAD") response.body.clear();
+      return response;
+    }
+    ServerLog().info("{} {} {}", request.method, ClientText(request.path), refusal.status);
+    return refusal;
+  }
+
   // False once stopping: the connection is then dropped.
   bool Register(const std::shared_ptr<Connection>& connection) {
     std::lock_guard lock(mutex);
@@ -448,6 +470,8 @@ HttpServer::HttpServer(const std::string& host, int port, HttpOptions options, H
 HttpServer::~HttpServer() { Stop(); }
 
 int HttpServer::Port() const { return _core->port; }
+
+Response HttpServer::AnswerInProcess(Request request) const { return _core->hub.AnswerInProcess(std::move(request)); }
 
 void HttpServer::Start(int workers) {
   Core& core = *_core;

@@ -54,6 +54,10 @@ class HttpServer {
   HttpServer& operator=(const HttpServer&) = delete;
 
   int Port() const;
+  // Answers a request handed over in the same process, on the calling thread, as if it came from a
+  // loopback peer: the same limits, decoding, handler and log line as over a connection. Needs no
+  // Start.
+  Response AnswerInProcess(Request request) const;
   // Starts accepting, with `workers` threads for the handler.
   void Start(int workers);
   // Stops accepting and closes the connections that wait for a request; the requests being handled

@@ -201,6 +201,43 @@ TEST_F(HttpServerTest, MethodsARouteDoesNotTakeAreAnswered405AndHeadIsGetWithout
   EXPECT_NE(next.value_or("").find("utc_now"), std::string::npos) << next.value_or("no answer");
 }
 
+// Handed over in-process, a request meets the routes, limits and handlers a connection would.
+TEST_F(HttpServerTest, AnInProcessRequestIsAnsweredAsOneOverTheNetwork) {
+  Start({.maxHeaderCount = 20});
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(Patience);
+  std::vector<Header> manyHeaders;
+  for (int i = 0; i < 25; ++i) manyHeaders.push_back({"X-" + std::to_string(i), "a"});
+  struct Case {
+    const char* name;
+    Request request;
+  };
+  const Case cases[] = {
+      {"content", {.method = "GET", .path = "/v1/shop"}},
+      {"unknown path", {.method = "GET", .path = "/nothing", .query = "x=1"}},
+      {"wrong method", {.method = "POST", .path = "/v1/time"}},
+      {"no token", {.method = "POST", .path = "/v1/save", .body = "{}"}},
+      {"bad analytics key", {.method = "POST", .path = "/v1/analytics/events", .headers = {{"X-Api-Key", "no"}}, .body = "[]"}},
+      {"body past the limit", {.method = "POST", .path = "/v1/save", .body = std::string(BodyLimit + 1, 'x')}},
+      {"too many headers", {.method = "GET", .path = "/v1/shop", .headers = manyHeaders}},
+      {"a gzip body that is not", {.method = "POST", .path = "/v1/save", .headers = {{"Content-Encoding", "gzip"}}, .body = "x"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    httplib::Headers headers;
+    for (const Header& header : c.request.headers) headers.emplace(header.name, header.value);
+    const std::string target = c.request.path + (c.request.query.empty() ? "" : "?" + c.request.query);
+    const auto network = c.request.method == "GET" ? client.Get(target, headers)
+                                                   : client.Post(target, headers, c.request.body, "application/json");
+    ASSERT_TRUE(network) << httplib::to_string(network.error());
+    const Response local = server->AnswerInProcess(c.request);
+    EXPECT_EQ(local.status, network->status);
+    EXPECT_EQ(local.body, network->body);
+    EXPECT_EQ(local.contentType, network->get_header_value("Content-Type"));
+    for (const Header& header : local.headers) EXPECT_EQ(header.value, network->get_header_value(header.name));
+  }
+}
+
 // A compressed body is read once inflated; one that cannot be is refused.
 TEST_F(HttpServerTest, ACompressedBodyIsInflatedOrRefused) {
   Start();

@@ -207,6 +207,69 @@ TEST_F(HttpClientTest, RequestsWithoutAnAnswerAreConnectionErrors) {
   }
 }
 
+// A server in the same process: its answers come as the network's would, and nothing else goes to it.
+TEST_F(HttpClientTest, RequestsToALocalServerAreAnsweredByItsHandler) {
+  const std::string local = "http://127.0.0.1:1";  // nothing listens there: only the handler can answer
+  std::vector<HttpRequest> seen;
+  http.AnswerLocally(local, [&](const HttpRequest& request) {
+    seen.push_back(request);
+    if (request.url.ends_with("/throws")) throw std::runtime_error("store gone");
+    HttpResponse answer;
+    answer.status = request.url.ends_with("/missing") ? 404 : 200;
+    answer.body = request.url.ends_with("/big") ? std::string(2000, 'x') : "local " + request.body;
+    answer.headers = {{"X-Reply", "here"}};
+    return answer;
+  });
+  const struct {
+    const char* name;
+    HttpRequest request;
+    long status;
+    const char* body;
+    const char* error;
+  } cases[] = {
+      {"post", {.method = "POST", .url = local + "/v1/save", .headers = {{"X-Test", "a"}}, .body = "b"}, 200, "local b", ""},
+      {"query", {.url = local + "?x=1"}, 200, "local ", ""},
+      {"error status", {.url = local + "/missing"}, 404, "local ", "HTTP/1.1 404 Not Found"},
+      {"past the cap", {.url = local + "/big", .maxResponseBytes = 1000}, 0, "", "answer body larger than 1000 bytes"},
+      {"handler throws", {.url = local + "/throws"}, 0, "", "store gone"},
+      {"unsendable header", {.url = local + "/echo", .headers = {{"X-Test", "x\r\ny"}}}, 0, "", "header not sendable"},
+      {"another port", {.url = local + "0/echo"}, 0, "", "Couldn't connect to server"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<HttpResponse> answer;
+    const HttpCall call = Record(c.request, answer);
+    const std::size_t seenBefore = seen.size();
+    EXPECT_FALSE(answer);  // answered in the Network phase, where a network answer is awaited
+    EXPECT_TRUE(call.Active());
+    EXPECT_EQ(seen.size(), seenBefore);
+    loop.RunFrame();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status);
+    EXPECT_EQ(answer->body, c.body);
+    EXPECT_THAT(answer->error, HasSubstr(c.error));
+    EXPECT_EQ(answer->Header("X-Reply"), c.status == 0 ? "" : "here");
+  }
+  ASSERT_EQ(seen.size(), 5u);  // neither the unsendable header nor the other port reached it
+  EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].headers, (HttpHeaders{{"X-Test", "a"}}));
+  EXPECT_EQ(loop.Time(), 0.0);
+
+  // A call cancelled before its answer never reaches the handler; without the handler the network
+  // carries requests again.
+  std::optional<HttpResponse> dropped;
+  Record({.url = local + "/echo"}, dropped).Cancel();
+  http.AnswerLocally(local, nullptr);
+  std::optional<HttpResponse> overNetwork;
+  const HttpCall call = Record({.url = local + "/echo"}, overNetwork);
+  loop.RunFrame();
+  EXPECT_FALSE(dropped);
+  ASSERT_TRUE(overNetwork);
+  EXPECT_THAT(overNetwork->error, HasSubstr("Couldn't connect to server"));
+  EXPECT_EQ(seen.size(), 5u);
+  EXPECT_EQ(http.InFlight(), 0u);
+}
+
 TEST_F(HttpClientTest, AStalledAnswerEndsAtTheRequestsTimeOut) {
   std::optional<HttpResponse> answer;
   const HttpCall call = Record({.url = server.Url("/stall"), .timeoutSeconds = 0.2}, answer);

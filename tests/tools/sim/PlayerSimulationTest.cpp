@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/data/DateTime.h"
@@ -33,10 +34,14 @@ using sim::DayRecord;
 using sim::PlayerSimulation;
 using sim::Policy;
 
-std::vector<DayRecord> Play(SimServer& server, const Policy& policy, std::uint64_t seed, int days, int player = 0) {
+enum class Carriage { Network, InProcess };
+
+std::vector<DayRecord> Play(SimServer& server, const Policy& policy, std::uint64_t seed, int days, int player = 0,
+                            Carriage carriage = Carriage::Network) {
   PlayerSimulation simulated({.contentDir = server.ContentDir(),
                               .dataDir = server.PlayerDir(player),
                               .serverUrl = server.Url(),
+                              .inProcessServer = carriage == Carriage::InProcess ? &server.Server() : nullptr,
                               .policy = policy,
                               .player = player,
                               .seed = seed,
@@ -56,6 +61,29 @@ TEST(PlayerSimulationTest, TheSameSeedPlaysTheSameDays) {
   EXPECT_EQ(Play(second, Policy{}, 7, Days), played);
   SimServer third;
   EXPECT_NE(Play(third, Policy{}, 8, Days), played) << "the wheel's draws and the session times come from the seed";
+}
+
+// Handed to the server in-process, the game's requests play the same days and leave the same
+// events and the same save on the server.
+TEST(PlayerSimulationTest, AnInProcessServerPlaysTheSameDaysAsOneOverTheNetwork) {
+  constexpr int Days = 2;
+  SimServer overNetwork;
+  SimServer inProcess;
+  EXPECT_EQ(Play(inProcess, Policy{}, 5, Days, 0, Carriage::InProcess), Play(overNetwork, Policy{}, 5, Days));
+  const auto received = [](const std::vector<server::StoredAnalyticsEvent>& events) {
+    std::vector<std::pair<std::string, server::UnixSeconds>> seen;
+    for (const auto& stored : events) seen.emplace_back(stored.event.eventType, stored.event.receivedAt);
+    return seen;
+  };
+  const auto stored = received(inProcess.StoredEvents());  // in the order received, with the time received
+  EXPECT_FALSE(stored.empty());
+  EXPECT_EQ(stored, received(overNetwork.StoredEvents()));
+  const auto save = [](const SimServer& server) {
+    const auto events = server.StoredEvents();
+    return events.empty() ? std::nullopt : server.StoredSave(events.front().event.userId);
+  };
+  ASSERT_TRUE(save(inProcess));
+  EXPECT_EQ(save(inProcess), save(overNetwork));
 }
 
 // A player who neither spins nor claims anything earns nothing after the tutorial (whose one spin

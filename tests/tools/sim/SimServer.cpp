@@ -35,3 +35,7 @@ std::vector<server::StoredAnalyticsEvent> SimServer::StoredEvents() const {
   }
   return events;
 }
+
+std::optional<std::string> SimServer::StoredSave(const std::string& userId) const {
+  return server::OpenStore(_db)->LoadSave(userId);
+}

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,14 @@ class SimServer {
   ~SimServer();
 
   std::string Url() const { return _server->BaseUrl(); }
+  server::Server& Server() { return *_server; }
   std::function<void(sim::SimulatedTime)> Follower();
   sim::SimulatedTime Now() const { return sim::SimulatedTime(sim::SimulatedTime::duration(_now.load())); }
   const std::filesystem::path& ContentDir() const { return _contentDir; }
   // Every analytics event stored so far, in the order stored.
   std::vector<server::StoredAnalyticsEvent> StoredEvents() const;
+  // The save last uploaded by that user, if any.
+  std::optional<std::string> StoredSave(const std::string& userId) const;
   // A data folder of its own for each player.
   std::filesystem::path PlayerDir(int player) const { return _dir / ("player-" + std::to_string(player)); }
 

@@ -18,6 +18,7 @@
 #include "game/core/TypedStorage.h"
 #include "game/dialogue/DialogueDataProvider.h"
 #include "game/startup/ScreensListener.h"
+#include "server/Server.h"
 #include "tools/sim/player/Bot.h"
 
 namespace sim {
@@ -33,6 +34,27 @@ constexpr double StuckLimit = 60;
 constexpr double LookAround = 3;
 // Frames while something animates; the game's animations and timers go by time, not by frames.
 constexpr double BusyFrame = 0.25;
+
+// A request to `baseUrl` as the server reads it off a connection, and its answer as the game reads it.
+engine::HttpHandler HandOver(server::Server& server, std::string baseUrl) {
+  return [&server, baseUrl = std::move(baseUrl)](const engine::HttpRequest& sent) {
+    const std::string_view target = std::string_view(sent.url).substr(baseUrl.size());
+    const auto question = target.find('?');
+    server::Request request{.method = sent.method, .path = std::string(target.substr(0, question))};
+    if (request.path.empty()) request.path = "/";
+    if (question != std::string_view::npos) request.query = target.substr(question + 1);
+    for (const auto& [name, value] : sent.headers) request.headers.push_back({name, value});
+    if (sent.method != "GET") request.body = sent.body;
+    server::Response answered = server.AnswerInProcess(std::move(request));
+    engine::HttpResponse response;
+    response.status = answered.status;
+    if (!answered.contentType.empty()) response.headers.emplace_back("Content-Type", answered.contentType);
+    for (auto& header : answered.headers) response.headers.emplace_back(std::move(header.name), std::move(header.value));
+    response.headers.emplace_back("Content-Length", std::to_string(answered.body.size()));
+    response.body = std::move(answered.body);
+    return response;
+  };
+}
 
 }  // namespace
 
@@ -88,6 +110,9 @@ PlayerSimulation::Impl::Impl(PlayerSetup s)
   if (setup.serverUrl.empty()) throw std::invalid_argument("a simulated player needs a server address");
   // Many players log far too much to read: the console keeps warnings and errors (Log::ErrorCount counts them).
   engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+  if (setup.inProcessServer) {
+    game.Get<engine::HttpClient>().AnswerLocally(setup.serverUrl, HandOver(*setup.inProcessServer, setup.serverUrl));
+  }
   Watch();
   Boot();
 }

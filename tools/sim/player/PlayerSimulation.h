@@ -18,6 +18,10 @@
 #include "tools/sim/DayRecord.h"
 #include "tools/sim/Policy.h"
 
+namespace server {
+class Server;
+}
+
 namespace sim {
 
 using SimulatedTime = std::chrono::system_clock::time_point;
@@ -26,6 +30,9 @@ struct PlayerSetup {
   std::filesystem::path contentDir;
   std::filesystem::path dataDir;  // the player's own data folder; made when missing
   std::string serverUrl;          // a running heartline-server
+  // That server, when it runs in this process: the game's requests to serverUrl are then handed
+  // to it directly, without sockets. The requests and answers are the same as over the network.
+  server::Server* inProcessServer = nullptr;
   Policy policy{};
   int player = 0;                 // the index written into each record
   std::uint64_t seed = 0;         // the wheel's draws and the bot's choices repeat from it
