@@ -142,6 +142,7 @@ class LocalServer {
   LocalServer& operator=(const LocalServer&) = delete;
 
   std::string Url() const { return _server->BaseUrl(); }
+  server::Server& Server() const { return *_server; }
 
  private:
   std::unique_ptr<server::Server> _server;
@@ -181,7 +182,7 @@ void WriteReport(const SimulationOptions& options, const RunFigures& figures, co
 // Plays the players of `indices` in turn, telling `dayPlayed` of each day and `playerDone` of each
 // player once it has finished.
 void PlayPlayers(const SimulationOptions& options, const std::vector<int>& indices, const std::string& url,
-                 const std::function<void(SimulatedTime)>& followClock,
+                 server::Server* inProcessServer, const std::function<void(SimulatedTime)>& followClock,
                  const std::function<void(const DayRecord&)>& dayPlayed,
                  const std::function<void(int index)>& playerDone) {
   for (const int index : indices) {
@@ -189,6 +190,7 @@ void PlayPlayers(const SimulationOptions& options, const std::vector<int>& indic
     PlayerSimulation player({.contentDir = options.content,
                              .dataDir = options.out / "players" / PlayerFolder(index),
                              .serverUrl = url,
+                             .inProcessServer = inProcessServer,
                              .policy = options.policy,
                              .player = index,
                              .seed = PlayerSeed(options.seed, index),
@@ -239,13 +241,14 @@ std::vector<int> AllPlayers(int players) {
 
 // One process plays every player against one server, writing each player's days once it has finished.
 std::vector<DayRecord> PlayInOneProcess(const SimulationOptions& options, const std::string& url,
+                                        server::Server* inProcessServer,
                                         const std::function<void(SimulatedTime)>& followClock, std::ofstream& csv,
                                         const ProgressSink& progress, const std::function<void()>& firstPlayerDone) {
   ProgressCount count(options, progress);
   std::vector<DayRecord> records;
   std::size_t written = 0;
   PlayPlayers(
-      options, AllPlayers(options.players), url, followClock,
+      options, AllPlayers(options.players), url, inProcessServer, followClock,
       [&](const DayRecord& record) {
         records.push_back(record);
         count.DayPlayed(record);
@@ -304,7 +307,7 @@ void ReadLines(int pipe, const std::function<void(std::string_view)>& take) {
     std::vector<int> share;
     for (int index = job; index < options.players; index += options.jobs) share.push_back(index);
     PlayPlayers(
-        options, share, local.Url(), [&time](SimulatedTime now) { time = now; },
+        options, share, local.Url(), &local.Server(), [&time](SimulatedTime now) { time = now; },
         [pipe](const DayRecord& record) { WriteLine(pipe, nlohmann::json(record).dump()); }, [](int) {});
     WriteLine(pipe, nlohmann::json{{"gameErrors", engine::Log::ErrorCount() - errorsBefore}}.dump());
   } catch (const std::exception& error) {
@@ -421,8 +424,8 @@ RunResult RunSimulation(const SimulationOptions& options, const ProgressSink& pr
           time = now;
         }
       };
-      records = PlayInOneProcess(options, remote ? options.serverUrl : local->Url(), followClock, csv, progress,
-                                 [&keep] { keep = true; });
+      records = PlayInOneProcess(options, remote ? options.serverUrl : local->Url(), local ? &local->Server() : nullptr,
+                                 followClock, csv, progress, [&keep] { keep = true; });
       gameErrors = engine::Log::ErrorCount() - errorsBefore;
     }
     const RunMeasures measures{.cpuSeconds = CpuSeconds() - cpuBegan + JobsCpuSeconds() - jobsCpuBegan,
