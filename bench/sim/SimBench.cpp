@@ -2,6 +2,7 @@
 // one after another, as the simulator plays them. The figure is player-days per CPU second of the
 // whole process (the server's threads included), boots and quits amortised over the days.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,6 +91,6 @@ int main(int argc, char** argv) {
   std::printf("first character finished by %d of %d players, by day %d at the latest; %llu game errors logged\n",
               finished, players, latestFinish, static_cast<unsigned long long>(engine::Log::ErrorCount() - errorsBefore));
   AddSummaryRow("simulated player-days per CPU second / 100", rate / Target, SummaryGoal::AtLeast, 1.0,
-                engine::Format("{0} players x {1} days, {2} CPU s", players, days, cpu));
+                fmt::format("{} players x {} days, {:.1f} CPU s", players, days, cpu));
   return 0;
 }
